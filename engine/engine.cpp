@@ -1,0 +1,58 @@
+#include "engine/engine.h"
+
+#include <cassert>
+
+#include "engine/trace.h"
+
+namespace eng {
+namespace {
+Engine* the_engine = nullptr;
+}
+
+Engine::Engine(Options o)
+    : files_(o.assets, o.writable),
+      store_(o.writable / "station-keys.json"),
+      audio_(files_, o.audio ? std::move(o.audio) : std::make_unique<SilentAudio>()),
+      textures_(files_),
+      random_(o.seed),
+      director_(*this) {
+  assert(!the_engine && "one engine at a time");
+  the_engine = this;
+}
+
+Engine::~Engine() {
+  director_.shutdown();
+  store_.flush();
+  the_engine = nullptr;
+}
+
+Engine& Engine::current() {
+  assert(the_engine);
+  return *the_engine;
+}
+
+bool Engine::exists() { return the_engine != nullptr; }
+
+void Engine::open_url(const std::string& url) {
+  trace("url", {{"url", url}});
+  if (on_open_url) on_open_url(url);
+}
+
+void Engine::capture_next_frame(const std::string& name,
+                                std::function<void(bool, const std::string&)> done) {
+  captures_.push_back({name, std::move(done)});
+}
+
+void Engine::finish_frame() {
+  auto pending = std::move(captures_);
+  captures_.clear();
+  for (auto& c : pending) {
+    auto path = files_.writable_dir() / c.name;
+    bool ok = frame_writer && frame_writer(path);
+    trace("capture", {{"file", path.string()}, {"ok", ok}});
+    if (c.done) c.done(ok, path.string());
+  }
+  store_.flush();
+}
+
+}  // namespace eng

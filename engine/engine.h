@@ -1,0 +1,87 @@
+#pragma once
+// One running engine: the director, the store, files, audio, textures, touch dispatch, the
+// random source and the view. The game reaches it through eng::engine(); tests make their
+// own, one at a time.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/geometry.h"
+#include "engine/random.h"
+#include "engine/store.h"
+#include "engine/textures.h"
+#include "engine/touch.h"
+
+namespace eng {
+
+// The design area and the screen it is stretched onto, both axes independently.
+struct View {
+  Size design{960, 640};
+  Size frame{960, 640};  // device pixels
+  float scale_x() const { return frame.w / design.w; }
+  float scale_y() const { return frame.h / design.h; }
+  Vec2 to_design(Vec2 pixel_top_left) const {
+    return {pixel_top_left.x / scale_x(), design.h - pixel_top_left.y / scale_y()};
+  }
+};
+
+class Engine {
+ public:
+  struct Options {
+    std::filesystem::path assets;
+    std::filesystem::path writable;
+    uint32_t seed = 1;
+    std::unique_ptr<AudioBackend> audio;  // silent when null
+  };
+  explicit Engine(Options options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool exists();
+
+  Director& director() { return director_; }
+  Store& store() { return store_; }
+  Files& files() { return files_; }
+  Audio& audio() { return audio_; }
+  Textures& textures() { return textures_; }
+  Touches& touches() { return touches_; }
+  Random& random() { return random_; }
+  View& view() { return view_; }
+
+  // Reported to the trace; the window host also hands it to whoever wants to print it.
+  void open_url(const std::string& url);
+  std::function<void(const std::string&)> on_open_url;
+
+  // Renders the next frame into `name` in the writable directory, then calls done(ok, path).
+  void capture_next_frame(const std::string& name,
+                          std::function<void(bool, const std::string&)> done);
+  // Installed by whoever can render: writes the running scene to a PNG file.
+  std::function<bool(const std::filesystem::path&)> frame_writer;
+  // Called by the director after each step.
+  void finish_frame();
+
+ private:
+  Files files_;
+  Store store_;
+  Audio audio_;
+  Textures textures_;
+  Random random_;
+  View view_;
+  Touches touches_;
+  Director director_;
+  struct Capture {
+    std::string name;
+    std::function<void(bool, const std::string&)> done;
+  };
+  std::vector<Capture> captures_;
+};
+
+inline Engine& engine() { return Engine::current(); }
+
+}  // namespace eng

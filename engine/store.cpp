@@ -1,0 +1,130 @@
+#include "engine/store.h"
+
+#include <jansson.h>
+
+#include <cstdio>
+#include <system_error>
+
+#include "engine/trace.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+Store::Store(fs::path file) : file_(std::move(file)) { load(); }
+
+Store::~Store() { flush(); }
+
+void Store::load() {
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return;
+  json_error_t err;
+  json_t* root = json_load_file(file_.c_str(), 0, &err);
+  if (!root || !json_is_object(root)) {
+    fs::path aside = file_;
+    aside += ".damaged";
+    fs::rename(file_, aside, ec);
+    report_error("key-value file " + file_.string() + " is damaged (line " +
+                 std::to_string(err.line) + ": " + (root ? "not an object" : err.text) +
+                 "); kept aside as " + aside.string() + ", starting empty");
+    json_decref(root);
+    return;
+  }
+  const char* key;
+  json_t* value;
+  json_object_foreach(root, key, value) {
+    if (json_is_boolean(value)) {
+      values_[key] = json_is_true(value);
+    } else if (json_is_integer(value)) {
+      values_[key] = static_cast<int>(json_integer_value(value));
+    } else if (json_is_string(value)) {
+      values_[key] = std::string(json_string_value(value), json_string_length(value));
+    }
+  }
+  json_decref(root);
+}
+
+bool Store::get_bool(const std::string& key, bool fallback) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  auto* v = std::get_if<bool>(&it->second);
+  return v ? *v : fallback;
+}
+
+int Store::get_int(const std::string& key, int fallback) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  auto* v = std::get_if<int>(&it->second);
+  return v ? *v : fallback;
+}
+
+std::string Store::get_string(const std::string& key, const std::string& fallback) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : fallback;
+}
+
+void Store::set(const std::string& key, Value value) {
+  {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+    dirty_ = true;
+  }
+  std::visit(
+      [&](auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) {
+          trace("key", {{"key", key}, {"value", int64_t{v}}});
+        } else {
+          trace("key", {{"key", key}, {"value", v}});
+        }
+      },
+      value);
+}
+
+void Store::set_bool(const std::string& key, bool value) { set(key, value); }
+void Store::set_int(const std::string& key, int value) { set(key, value); }
+void Store::set_string(const std::string& key, const std::string& value) { set(key, value); }
+
+void Store::flush() {
+  json_t* root = json_object();
+  {
+    std::lock_guard lock(mutex_);
+    if (!dirty_) {
+      json_decref(root);
+      return;
+    }
+    dirty_ = false;
+    for (auto& [key, value] : values_) {
+      json_t* j = std::visit(
+          [](auto& v) -> json_t* {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) return json_boolean(v);
+            if constexpr (std::is_same_v<T, int>) return json_integer(v);
+            if constexpr (std::is_same_v<T, std::string>) return json_stringn(v.data(), v.size());
+          },
+          value);
+      json_object_set_new(root, key.c_str(), j);
+    }
+  }
+  char* text = json_dumps(root, JSON_INDENT(1) | JSON_SORT_KEYS);
+  json_decref(root);
+  fs::path tmp = file_;
+  tmp += ".tmp";
+  std::error_code ec;
+  fs::create_directories(file_.parent_path(), ec);
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  bool ok = f && std::fputs(text, f) >= 0 && std::fflush(f) == 0;
+  if (f) ok = (std::fclose(f) == 0) && ok;
+  std::free(text);
+  if (ok) fs::rename(tmp, file_, ec);
+  if (!ok || ec) {
+    report_error("cannot write key-value file " + file_.string());
+    std::lock_guard lock(mutex_);
+    dirty_ = true;
+  }
+}
+
+}  // namespace eng

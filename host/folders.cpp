@@ -1,0 +1,45 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "host/run.h"
+
+namespace host {
+namespace fs = std::filesystem;
+
+std::optional<fs::path> find_assets(const Options& o) {
+  std::error_code ec;
+  if (!o.assets.empty()) {
+    return fs::is_directory(o.assets, ec) ? std::optional(fs::absolute(o.assets)) : std::nullopt;
+  }
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    for (auto candidate : {dir / "assets", dir / "share" / "station" / "assets"})
+      if (fs::is_directory(candidate / "scenes", ec) || fs::is_directory(candidate / "misc", ec))
+        return candidate;
+    if (dir == dir.root_path()) break;
+  }
+  return std::nullopt;
+}
+
+fs::path data_folder(const Options& o) {
+  std::error_code ec;
+  if (!o.data.empty()) {
+    fs::create_directories(o.data, ec);
+    return fs::absolute(o.data);
+  }
+  if (o.headless) {
+    std::string tmpl = (fs::temp_directory_path(ec) / "station-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) return tmpl;
+    return fs::temp_directory_path(ec);
+  }
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : ".") / ".local" / "share";
+  fs::path dir = base / "station-jobs";
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
+}  // namespace host

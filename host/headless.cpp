@@ -1,0 +1,28 @@
+#include <cmath>
+#include <cstdio>
+
+#include "host/run.h"
+#include "host/script_runner.h"
+
+namespace host {
+
+int run_headless(const Options& o, Session& session, const std::vector<Command>& script) {
+  auto& director = session.engine.director();
+  // Without a script, the player or a time limit, a run lasts 10 s of game time.
+  double limit = o.seconds ? *o.seconds : (o.script.empty() && !o.autoplay ? 10.0 : INFINITY);
+  auto out_of_time = [&] { return director.time() >= limit - 1e-9; };
+  if (!o.script.empty()) {
+    ScriptRunner runner(session, script);
+    while (!out_of_time() && runner.before_frame()) session.frame();
+    if (auto& e = runner.error()) {
+      std::fprintf(stderr, "station: %s line %d: %s\n", o.script.c_str(), e->line,
+                   e->message.c_str());
+      return 2;
+    }
+    return 0;
+  }
+  while (!out_of_time()) session.frame();
+  return 0;
+}
+
+}  // namespace host

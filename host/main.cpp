@@ -1,0 +1,54 @@
+// station: plays the game in a window, or headless on a fixed clock for tests and demos.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "host/run.h"
+#include "host/trace_writer.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = host::parse_options(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "station: %s\n%s", error.c_str(), host::kUsage);
+    return 2;
+  }
+  std::vector<host::Command> script;
+  if (!options->script.empty()) {
+    std::ifstream in(options->script);
+    if (!in) {
+      std::fprintf(stderr, "station: cannot read script %s\n", options->script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::optional<host::ScriptError> bad;
+    script = host::parse_script(text.str(), bad);
+    if (bad) {
+      std::fprintf(stderr, "station: %s line %d: %s\n", options->script.c_str(), bad->line,
+                   bad->message.c_str());
+      return 2;
+    }
+  }
+  auto assets = host::find_assets(*options);
+  if (!assets) {
+    std::fprintf(stderr, "station: no asset tree found (build it, or pass --assets DIR)\n");
+    return 1;
+  }
+  // TODO(window): open a window when there is a display.
+  options->headless = true;
+  eng::Engine::Options eo;
+  eo.assets = *assets;
+  eo.writable = host::data_folder(*options);
+  eo.seed = options->seed;
+  eng::Engine engine(std::move(eo));
+  host::TraceWriter trace(options->trace, [&engine] { return engine.director().time(); });
+  if (!options->trace.empty() && !trace.ok()) {
+    std::fprintf(stderr, "station: cannot write trace %s\n", options->trace.c_str());
+    return 2;
+  }
+  host::Session session{.engine = engine, .shots = options->shots, .java = {}, .before_step = {},
+                        .to_background = {}, .to_foreground = {}};
+  host::launch_game(session);
+  return host::run_headless(*options, session, script);
+}

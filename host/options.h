@@ -1,0 +1,26 @@
+#pragma once
+// The command line of `station`.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct Options {
+  bool headless = false;
+  std::string script;
+  std::string trace;  // "-" is standard output
+  std::string shots = "shots";
+  std::string data;
+  std::string assets;
+  bool java_side = true;
+  uint32_t seed = 1;
+  std::optional<double> seconds;
+  bool autoplay = false;
+};
+
+// Parses argv; on bad usage returns nothing and sets `error`.
+std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+extern const char* const kUsage;
+
+}  // namespace host

@@ -1,0 +1,22 @@
+#pragma once
+// What both hosts share: finding the folders, making the engine, launching the game.
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/engine.h"
+#include "host/options.h"
+#include "host/script.h"
+#include "host/session.h"
+
+namespace host {
+
+std::optional<std::filesystem::path> find_assets(const Options& o);
+std::filesystem::path data_folder(const Options& o);
+// Starts the game (the launch of the application) in the session's engine.
+void launch_game(Session& session);
+
+// The headless host: the fixed clock as fast as it can. Returns the exit status.
+int run_headless(const Options& o, Session& session, const std::vector<Command>& script);
+
+}  // namespace host

@@ -1,0 +1,161 @@
+#include "host/script_runner.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/trace.h"
+
+namespace host {
+namespace {
+
+int frames_for(double seconds) { return static_cast<int>(std::lround(seconds * 30)); }
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Session& session, std::vector<Command> commands)
+    : s_(session), commands_(std::move(commands)) {}
+
+void ScriptRunner::fail(const std::string& message) {
+  error_ = ScriptError{current_line_, message};
+  pending_.clear();
+  pending_at_ = 0;
+  waiting_ = nullptr;
+}
+
+bool ScriptRunner::resolve(const PointSpec& p, eng::Vec2& out) {
+  if (!p.at_node) {
+    out = p.xy;
+    return true;
+  }
+  eng::Node* n = s_.find_path(p.names);
+  if (!n) {
+    fail("no node @" + p.path + " in the running scene");
+    return false;
+  }
+  out = p.node_space ? n->to_world_point(p.xy) : n->world_bounds().center() + p.xy;
+  return true;
+}
+
+bool ScriptRunner::before_frame() {
+  for (;;) {
+    if (error_) return false;
+    if (pending_at_ < pending_.size()) {
+      pending_[pending_at_++]();
+      return !error_;
+    }
+    pending_.clear();
+    pending_at_ = 0;
+    if (waiting_) {
+      if (waiting_()) return !error_;
+      waiting_ = nullptr;
+      continue;
+    }
+    if (next_ >= commands_.size()) return false;
+    start(commands_[next_++]);
+  }
+}
+
+bool ScriptRunner::start(const Command& c) {
+  current_line_ = c.line;
+  auto& touches = s_.engine.touches();
+  auto& director = s_.engine.director();
+  const std::string& v = c.verb;
+  eng::Vec2 p, q;
+  auto add_moves = [&](std::function<eng::Vec2()> to, int n) {
+    auto from = std::make_shared<eng::Vec2>();
+    for (int k = 1; k <= n; ++k) {
+      pending_.push_back([&touches, from, to, k, n] {
+        if (k == 1) *from = touches.last_point();
+        eng::Vec2 target = to();
+        touches.move(*from + (target - *from) * (float(k) / float(n)));
+      });
+    }
+  };
+  if (v == "wait") {
+    pending_.assign(frames_for(c.seconds), [] {});
+  } else if (v == "until") {
+    auto limit = std::make_shared<int>(frames_for(c.seconds));
+    std::string cls = c.text;
+    waiting_ = [this, &director, cls, limit] {
+      auto* scene = director.scene();
+      if (scene && scene->label() == cls && !director.in_transition()) return false;
+      if ((*limit)-- <= 0) fail("scene " + cls + " did not arrive in time");
+      return true;
+    };
+  } else if (v == "down" || v == "tap") {
+    if (!resolve(c.points[0], p)) return false;
+    pending_.push_back([&touches, p] { touches.begin(p); });
+    if (v == "tap") pending_.push_back([&touches, p] { touches.end(p); });
+  } else if (v == "move") {
+    if (!resolve(c.points[0], p)) return false;
+    pending_.push_back([&touches, p] { touches.move(p); });
+  } else if (v == "up") {
+    if (!c.points.empty() && !resolve(c.points[0], p)) return false;
+    bool at = !c.points.empty();
+    pending_.push_back([&touches, p, at] { touches.end(at ? p : touches.last_point()); });
+  } else if (v == "cancel") {
+    pending_.push_back([&touches] { touches.cancel(touches.last_point()); });
+  } else if (v == "moveto") {
+    if (!resolve(c.points[0], p)) return false;
+    add_moves([p] { return p; }, std::max(1, frames_for(c.seconds)));
+  } else if (v == "drag") {
+    if (!resolve(c.points[0], p) || !resolve(c.points[1], q)) return false;
+    pending_.push_back([&touches, p] { touches.begin(p); });
+    add_moves([q] { return q; }, std::max(1, frames_for(c.seconds)));
+    pending_.push_back([&touches, q] { touches.end(q); });
+  } else if (v == "scrub") {
+    if (!resolve(c.points[0], p)) return false;
+    for (int k = 0; k < c.count; ++k) {
+      eng::Vec2 at = p + eng::Vec2{k % 2 == 0 ? 2.0f : -2.0f, 0};
+      pending_.push_back([&touches, at] { touches.move(at); });
+    }
+  } else if (v == "java") {
+    if (!s_.java) {
+      fail("java: no native handler for messages from the Java side");
+      return false;
+    }
+    s_.java(c.text);
+  } else if (v == "background") {
+    if (s_.to_background) s_.to_background();
+  } else if (v == "foreground") {
+    if (s_.to_foreground) s_.to_foreground();
+  } else if (v == "back") {
+    touches.back_key();
+  } else if (v == "shot") {
+    s_.save_shot(c.text);
+  } else if (v == "probe") {
+    eng::Node* n = s_.find_path(c.points[0].names);
+    if (!n) {
+      eng::trace("probe", {{"path", "@" + c.points[0].path}, {"found", false}});
+    } else {
+      eng::Vec2 at = n->parent() ? n->parent()->to_world_point(n->position()) : n->position();
+      eng::trace("probe", {{"path", "@" + c.points[0].path},
+                           {"found", true},
+                           {"visible", n->visible()},
+                           {"x", double{at.x}},
+                           {"y", double{at.y}},
+                           {"scaleX", double{n->scale_x()}},
+                           {"scaleY", double{n->scale_y()}},
+                           {"opacity", int64_t{n->opacity()}},
+                           {"z", int64_t{n->z_order()}}});
+    }
+  } else if (v == "probekey") {
+    auto& store = s_.engine.store();
+    if (c.type == "bool") {
+      eng::trace("value", {{"key", c.text}, {"value", store.get_bool(c.text, false)}});
+    } else if (c.type == "int") {
+      eng::trace("value", {{"key", c.text}, {"value", int64_t{store.get_int(c.text, 0)}}});
+    } else {
+      eng::trace("value", {{"key", c.text}, {"value", store.get_string(c.text, "")}});
+    }
+  } else if (v == "autoplay") {
+    if (!autoplay) {
+      fail("autoplay: no job of the built-in player is running");
+      return false;
+    }
+    waiting_ = autoplay;
+  }
+  return !pending_.empty() || waiting_;
+}
+
+}  // namespace host

@@ -1,0 +1,39 @@
+#pragma once
+// Plays a script against a session one frame at a time, so the same runner serves the
+// headless host (as fast as it can) and the window (on the wall clock).
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "host/script.h"
+#include "host/session.h"
+
+namespace host {
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Session& session, std::vector<Command> commands);
+  // Runs the commands due now. True when a frame must pass before the next one; false when
+  // the script is over or has failed (see error()).
+  bool before_frame();
+  const std::optional<ScriptError>& error() const { return error_; }
+  // The built-in player for `autoplay`: called before each frame, false once it is done.
+  std::function<bool()> autoplay;
+
+ private:
+  bool start(const Command& c);  // true when the command needs frames
+  bool resolve(const PointSpec& p, eng::Vec2& out);
+  void fail(const std::string& message);
+
+  Session& s_;
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  // The command in progress: frames still to pass and what to do before each of them.
+  std::vector<std::function<void()>> pending_;
+  size_t pending_at_ = 0;
+  std::function<bool()> waiting_;  // until / autoplay: true while it must go on
+  std::optional<ScriptError> error_;
+  int current_line_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,33 @@
+#include "host/session.h"
+
+#include <system_error>
+
+#include "engine/trace.h"
+
+namespace host {
+
+bool Session::save_shot(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::create_directories(shots, ec);
+  auto file = shots / (name + ".png");
+  if (!engine.frame_writer) {
+    eng::report_error("cannot save screenshot " + file.string() + ": no renderer");
+    return false;
+  }
+  if (!engine.frame_writer(file)) {
+    eng::report_error("cannot save screenshot " + file.string());
+    return false;
+  }
+  return true;
+}
+
+eng::Node* Session::find_path(const std::vector<std::string>& names) const {
+  eng::Node* at = engine.director().scene();
+  for (auto& n : names) {
+    if (!at) return nullptr;
+    at = at->find(n);
+  }
+  return at;
+}
+
+}  // namespace host

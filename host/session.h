@@ -1,0 +1,33 @@
+#pragma once
+// One run of the game under a host: the engine, the hooks between steps, and what scripts
+// and the built-in player need to reach (Java messages, the lifecycle, screenshots).
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace host {
+
+struct Session {
+  eng::Engine& engine;
+  std::filesystem::path shots;
+  // The native handler of messages from the Java side.
+  std::function<void(const std::string&)> java;
+  // Run before every step, in order (the Java stand-in answers from here).
+  std::vector<std::function<void()>> before_step;
+  std::function<void()> to_background;
+  std::function<void()> to_foreground;
+
+  void frame() {
+    for (auto& hook : before_step) hook();
+    engine.director().step();
+  }
+  // Saves the current frame as NAME.png in the shots folder.
+  bool save_shot(const std::string& name);
+  // A node by the script's path rules, or null.
+  eng::Node* find_path(const std::vector<std::string>& names) const;
+};
+
+}  // namespace host
