@@ -4,6 +4,8 @@
 #include <cmath>
 #include <deque>
 
+#include "engine/trace.h"
+
 namespace eng {
 namespace {
 
@@ -20,6 +22,11 @@ std::vector<std::unique_ptr<Node>>& removed_nodes() {
 Node::Node() : life_(std::make_shared<Node*>(this)) {}
 
 Node::~Node() { *life_ = nullptr; }
+
+void Node::report_missing(std::string_view name) const {
+  report_error("node \"" + std::string(name) + "\" not found under \"" + name_ +
+               "\"; using an empty stand-in");
+}
 
 NodeRef Node::ref() { return NodeRef(life_); }
 
@@ -184,6 +191,8 @@ void Node::step(double dt) {
       fn(schedules_[i].interval);
     }
   }
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->step(*this, dt);
+  tick(dt);
   stepping_ = false;
   std::erase_if(runs_, [](auto& r) { return r->stopped; });
   std::erase_if(schedules_, [](auto& s) { return !s.fn; });

@@ -16,6 +16,14 @@ namespace eng {
 class Node;
 class Canvas;
 
+// Something a node owns and steps with it every frame, which stop_all_actions leaves alone
+// (a timeline, for one). It dies with the node.
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual void step(Node& owner, double dt) = 0;
+};
+
 // A weak handle: get() is null once the node has been destroyed.
 class NodeRef {
  public:
@@ -27,6 +35,8 @@ class NodeRef {
   friend class Node;
   explicit NodeRef(std::shared_ptr<Node*> life) : life_(std::move(life)) {}
   std::shared_ptr<Node*> life_;
+
+  void report_missing(std::string_view name) const;
 };
 
 class Node {
@@ -53,6 +63,18 @@ class Node {
   Node* child(std::string_view name) const;
   // Breadth first: the shallowest match, the earlier child among equally deep ones.
   Node* find(std::string_view name) const;
+  // A descendant that must exist: when it is missing (or of another kind) the error is
+  // reported and an inert, invisible stand-in of that kind is added here under that name,
+  // so the game goes on.
+  template <class T = Node>
+  T* lookup(std::string_view name) {
+    if (auto* found = dynamic_cast<T*>(find(name))) return found;
+    report_missing(name);
+    auto standin = std::make_unique<T>();
+    standin->set_name(std::string(name));
+    standin->set_visible(false);
+    return add(std::move(standin));
+  }
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   NodeRef ref();
@@ -108,6 +130,14 @@ class Node {
   void schedule(std::string key, double interval, std::function<void(double)> fn);
   void unschedule(std::string_view key);
   void step(double dt);
+  template <class T>
+  T* add_component(std::unique_ptr<T> c) {
+    T* raw = c.get();
+    components_.push_back(std::move(c));
+    return raw;
+  }
+  // Per-frame work of a kind of node (a particle system), after its actions.
+  virtual void tick(double) {}
 
   // Lifecycle, called by the director and when a node joins or leaves a running tree.
   virtual void on_enter() {}
@@ -154,7 +184,10 @@ class Node {
   std::vector<std::unique_ptr<Run>> runs_;
   Run* current_ = nullptr;
   std::vector<Schedule> schedules_;
+  std::vector<std::unique_ptr<Component>> components_;
   std::shared_ptr<Node*> life_;
+
+  void report_missing(std::string_view name) const;
 };
 
 }  // namespace eng
