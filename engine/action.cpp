@@ -15,7 +15,9 @@ constexpr double kEpsilon = 1e-6;
 
 }  // namespace
 
-void Action::start(Node&) { elapsed_ = 0; }
+void Action::start(Node&) {
+  elapsed_ = 0;
+}
 
 double Action::step(Node& target, double dt) {
   elapsed_ += dt;
@@ -124,7 +126,8 @@ class Sequence final : public Action {
       steps_[++index_]->start(target);
     }
     double d = steps_[k]->duration();
-    steps_[k]->update(target, d > 0 ? static_cast<float>(std::clamp((t - begin) / d, 0.0, 1.0)) : 1);
+    steps_[k]->update(target,
+                      d > 0 ? static_cast<float>(std::clamp((t - begin) / d, 0.0, 1.0)) : 1);
   }
 
  private:
@@ -327,26 +330,54 @@ class Frames final : public Interval {
 
 }  // namespace
 
-ActionPtr wait(double s) { return std::make_unique<Wait>(s); }
-ActionPtr call(std::function<void()> fn) { return std::make_unique<Call>(std::move(fn)); }
-ActionPtr sequence(std::vector<ActionPtr> s) { return std::make_unique<Sequence>(std::move(s)); }
-ActionPtr spawn(std::vector<ActionPtr> p) { return std::make_unique<Spawn>(std::move(p)); }
+ActionPtr wait(double s) {
+  return std::make_unique<Wait>(s);
+}
+ActionPtr call(std::function<void()> fn) {
+  return std::make_unique<Call>(std::move(fn));
+}
+ActionPtr sequence(std::vector<ActionPtr> s) {
+  return std::make_unique<Sequence>(std::move(s));
+}
+ActionPtr spawn(std::vector<ActionPtr> p) {
+  return std::make_unique<Spawn>(std::move(p));
+}
 ActionPtr repeat(ActionPtr inner, uint32_t times) {
   return std::make_unique<Repeat>(std::move(inner), times);
 }
 ActionPtr forever(ActionPtr inner) {
   return std::make_unique<Repeat>(std::move(inner), std::numeric_limits<uint64_t>::max());
 }
-ActionPtr move_to(double s, Vec2 to) { return std::make_unique<MoveTo>(s, to, false); }
-ActionPtr move_by(double s, Vec2 d) { return std::make_unique<MoveTo>(s, d, true); }
-ActionPtr scale_to(double s, float k) { return std::make_unique<ScaleTo>(s, k, k); }
-ActionPtr scale_to(double s, float sx, float sy) { return std::make_unique<ScaleTo>(s, sx, sy); }
-ActionPtr rotate_to(double s, float deg) { return std::make_unique<RotateTo>(s, deg); }
-ActionPtr fade_to(double s, uint8_t o) { return std::make_unique<FadeTo>(s, o); }
-ActionPtr fade_in(double s) { return fade_to(s, 255); }
-ActionPtr fade_out(double s) { return fade_to(s, 0); }
-ActionPtr tint_to(double s, Color3 c) { return std::make_unique<TintTo>(s, c); }
-ActionPtr eased(Easing e, ActionPtr inner) { return std::make_unique<Eased>(e, std::move(inner)); }
+ActionPtr move_to(double s, Vec2 to) {
+  return std::make_unique<MoveTo>(s, to, false);
+}
+ActionPtr move_by(double s, Vec2 d) {
+  return std::make_unique<MoveTo>(s, d, true);
+}
+ActionPtr scale_to(double s, float k) {
+  return std::make_unique<ScaleTo>(s, k, k);
+}
+ActionPtr scale_to(double s, float sx, float sy) {
+  return std::make_unique<ScaleTo>(s, sx, sy);
+}
+ActionPtr rotate_to(double s, float deg) {
+  return std::make_unique<RotateTo>(s, deg);
+}
+ActionPtr fade_to(double s, uint8_t o) {
+  return std::make_unique<FadeTo>(s, o);
+}
+ActionPtr fade_in(double s) {
+  return fade_to(s, 255);
+}
+ActionPtr fade_out(double s) {
+  return fade_to(s, 0);
+}
+ActionPtr tint_to(double s, Color3 c) {
+  return std::make_unique<TintTo>(s, c);
+}
+ActionPtr eased(Easing e, ActionPtr inner) {
+  return std::make_unique<Eased>(e, std::move(inner));
+}
 ActionPtr frames(std::vector<std::string> images, double delay) {
   return std::make_unique<Frames>(std::move(images), delay);
 }

@@ -12,8 +12,8 @@ class Canvas {
   virtual ~Canvas() = default;
   // Draws the part `source` (fractions 0..1 of the image, y up) of an image stretched over
   // the rectangle `dest` of node space.
-  virtual void draw_image(const std::string& image, const Affine& to_world, Rect dest,
-                          Rect source, Color3 tint, uint8_t opacity) = 0;
+  virtual void draw_image(const std::string& image, const Affine& to_world, Rect dest, Rect source,
+                          Color3 tint, uint8_t opacity) = 0;
   virtual void fill_rect(const Affine& to_world, Rect dest, Color3 color, uint8_t opacity) = 0;
 };
 

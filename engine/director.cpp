@@ -27,9 +27,13 @@ void step_tree(Node* root, double dt) {
 
 }  // namespace
 
-Director::Director(Engine& engine) : engine_(engine) { engine_.touches().set_director(this); }
+Director::Director(Engine& engine) : engine_(engine) {
+  engine_.touches().set_director(this);
+}
 
-Director::~Director() { shutdown(); }
+Director::~Director() {
+  shutdown();
+}
 
 void Director::run_first(std::unique_ptr<Scene> scene) {
   scene_ = std::move(scene);

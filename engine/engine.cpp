@@ -31,7 +31,9 @@ Engine& Engine::current() {
   return *the_engine;
 }
 
-bool Engine::exists() { return the_engine != nullptr; }
+bool Engine::exists() {
+  return the_engine != nullptr;
+}
 
 void Engine::open_url(const std::string& url) {
   trace("url", {{"url", url}});

@@ -82,6 +82,8 @@ class Engine {
   std::vector<Capture> captures_;
 };
 
-inline Engine& engine() { return Engine::current(); }
+inline Engine& engine() {
+  return Engine::current();
+}
 
 }  // namespace eng

@@ -10,7 +10,9 @@ Files::Files(fs::path asset_root, fs::path writable_dir)
   search_.push_back(root_);
 }
 
-void Files::add_search_path(const std::string& folder) { search_.push_back(root_ / folder); }
+void Files::add_search_path(const std::string& folder) {
+  search_.push_back(root_ / folder);
+}
 
 std::optional<fs::path> Files::find(const std::string& name) const {
   std::error_code ec;

@@ -21,14 +21,18 @@ std::vector<std::unique_ptr<Node>>& removed_nodes() {
 
 Node::Node() : life_(std::make_shared<Node*>(this)) {}
 
-Node::~Node() { *life_ = nullptr; }
+Node::~Node() {
+  *life_ = nullptr;
+}
 
 void Node::report_missing(std::string_view name) const {
   report_error("node \"" + std::string(name) + "\" not found under \"" + name_ +
                "\"; using an empty stand-in");
 }
 
-NodeRef Node::ref() { return NodeRef(life_); }
+NodeRef Node::ref() {
+  return NodeRef(life_);
+}
 
 Node* Node::add_child(std::unique_ptr<Node> child, int z) {
   Node* raw = child.get();
@@ -66,7 +70,9 @@ void Node::collect_removed() {
   }
 }
 
-void Node::release_later(std::unique_ptr<Node> node) { removed_nodes().push_back(std::move(node)); }
+void Node::release_later(std::unique_ptr<Node> node) {
+  removed_nodes().push_back(std::move(node));
+}
 
 std::vector<Node*> Node::sorted_children() const {
   std::vector<Node*> v;

@@ -23,7 +23,9 @@ void Sprite::draw(Canvas& canvas) const {
                     displayed_opacity());
 }
 
-void LoadingBar::set_percent(float p) { percent_ = std::clamp(p, 0.0f, 100.0f); }
+void LoadingBar::set_percent(float p) {
+  percent_ = std::clamp(p, 0.0f, 100.0f);
+}
 
 void LoadingBar::draw(Canvas& canvas) const {
   if (image().empty() || percent_ <= 0) return;
@@ -32,9 +34,10 @@ void LoadingBar::draw(Canvas& canvas) const {
                     displayed_color(), displayed_opacity());
 }
 
-MenuItem::MenuItem(std::string normal, std::string pressed,
-                   std::function<void(MenuItem*)> on_press)
-    : Sprite(normal), normal_(std::move(normal)), pressed_(std::move(pressed)),
+MenuItem::MenuItem(std::string normal, std::string pressed, std::function<void(MenuItem*)> on_press)
+    : Sprite(normal),
+      normal_(std::move(normal)),
+      pressed_(std::move(pressed)),
       on_press_(std::move(on_press)) {}
 
 void MenuItem::set_images(std::string normal, std::string pressed) {
@@ -43,9 +46,13 @@ void MenuItem::set_images(std::string normal, std::string pressed) {
   set_image(normal_);
 }
 
-void MenuItem::set_pressed(bool pressed) { set_image(pressed ? pressed_ : normal_); }
+void MenuItem::set_pressed(bool pressed) {
+  set_image(pressed ? pressed_ : normal_);
+}
 
-Menu::Menu() { set_size({960, 640}); }
+Menu::Menu() {
+  set_size({960, 640});
+}
 
 bool Menu::shown() const {
   for (const Node* n = this; n; n = n->parent())
@@ -93,6 +100,8 @@ void Menu::on_enter() {
   listener_ = engine().touches().add(*this, std::move(h));
 }
 
-void Menu::on_exit() { engine().touches().remove(listener_); }
+void Menu::on_exit() {
+  engine().touches().remove(listener_);
+}
 
 }  // namespace eng

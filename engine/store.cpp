@@ -10,9 +10,13 @@
 namespace eng {
 namespace fs = std::filesystem;
 
-Store::Store(fs::path file) : file_(std::move(file)) { load(); }
+Store::Store(fs::path file) : file_(std::move(file)) {
+  load();
+}
 
-Store::~Store() { flush(); }
+Store::~Store() {
+  flush();
+}
 
 void Store::load() {
   std::error_code ec;
@@ -84,9 +88,15 @@ void Store::set(const std::string& key, Value value) {
       value);
 }
 
-void Store::set_bool(const std::string& key, bool value) { set(key, value); }
-void Store::set_int(const std::string& key, int value) { set(key, value); }
-void Store::set_string(const std::string& key, const std::string& value) { set(key, value); }
+void Store::set_bool(const std::string& key, bool value) {
+  set(key, value);
+}
+void Store::set_int(const std::string& key, int value) {
+  set(key, value);
+}
+void Store::set_string(const std::string& key, const std::string& value) {
+  set(key, value);
+}
 
 void Store::flush() {
   json_t* root = json_object();

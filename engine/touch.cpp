@@ -102,8 +102,12 @@ void Touches::finish(Vec2 p, bool cancelled) {
   }
 }
 
-void Touches::end(Vec2 p) { finish(p, false); }
-void Touches::cancel(Vec2 p) { finish(p, true); }
+void Touches::end(Vec2 p) {
+  finish(p, false);
+}
+void Touches::cancel(Vec2 p) {
+  finish(p, true);
+}
 
 void Touches::back_key() {
   // The owner registered last (the dialog on top) handles it.

@@ -47,8 +47,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: cannot write trace %s\n", options->trace.c_str());
     return 2;
   }
-  host::Session session{.engine = engine, .shots = options->shots, .java = {}, .before_step = {},
-                        .to_background = {}, .to_foreground = {}};
+  host::Session session{.engine = engine,
+                        .shots = options->shots,
+                        .java = {},
+                        .before_step = {},
+                        .to_background = {},
+                        .to_foreground = {}};
   host::launch_game(session);
   return host::run_headless(*options, session, script);
 }

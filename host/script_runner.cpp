@@ -8,7 +8,9 @@
 namespace host {
 namespace {
 
-int frames_for(double seconds) { return static_cast<int>(std::lround(seconds * 30)); }
+int frames_for(double seconds) {
+  return static_cast<int>(std::lround(seconds * 30));
+}
 
 }  // namespace
 

@@ -38,19 +38,19 @@ TraceWriter::TraceWriter(const std::string& target, std::function<double()> cloc
   }
   if (!out_) return;
   FILE* out = out_;
-  eng::set_trace_sink([out, clock](std::string_view ev,
-                                   std::initializer_list<eng::TraceField> fields) {
-    json_t* o = json_object();
-    json_object_set_new(o, "t", to_json(eng::TraceValue{clock()}));
-    json_object_set_new(o, "ev", json_stringn(ev.data(), ev.size()));
-    for (auto& f : fields) json_object_set_new(o, f.name, to_json(f.value));
-    char* line = json_dumps(o, JSON_COMPACT | JSON_PRESERVE_ORDER | JSON_REAL_PRECISION(12));
-    std::fputs(line, out);
-    std::fputc('\n', out);
-    std::fflush(out);
-    std::free(line);
-    json_decref(o);
-  });
+  eng::set_trace_sink(
+      [out, clock](std::string_view ev, std::initializer_list<eng::TraceField> fields) {
+        json_t* o = json_object();
+        json_object_set_new(o, "t", to_json(eng::TraceValue{clock()}));
+        json_object_set_new(o, "ev", json_stringn(ev.data(), ev.size()));
+        for (auto& f : fields) json_object_set_new(o, f.name, to_json(f.value));
+        char* line = json_dumps(o, JSON_COMPACT | JSON_PRESERVE_ORDER | JSON_REAL_PRECISION(12));
+        std::fputs(line, out);
+        std::fputc('\n', out);
+        std::fflush(out);
+        std::free(line);
+        json_decref(o);
+      });
 }
 
 TraceWriter::~TraceWriter() {

@@ -68,9 +68,8 @@ TEST_F(ActionsTest, RepeatForeverKeepsGoingAndRepeatNStops) {
 }
 
 TEST_F(ActionsTest, EasedSequenceEndsAtItsLastValue) {
-  node_->run(act::eased(Easing::BounceInOut,
-                        act::seq(act::wait(0.3), act::scale_to(0.3, 1.1f), act::wait(0.3),
-                                 act::scale_to(0.3, 1.0f))));
+  node_->run(act::eased(Easing::BounceInOut, act::seq(act::wait(0.3), act::scale_to(0.3, 1.1f),
+                                                      act::wait(0.3), act::scale_to(0.3, 1.0f))));
   seconds(0.6);
   EXPECT_NE(node_->scale_x(), 1.0f);
   seconds(0.6);
@@ -88,8 +87,8 @@ TEST_F(ActionsTest, ActionsDieWithTheirNodeAndItsCallsNeverRun) {
 
 TEST_F(ActionsTest, ACallMayStopEveryActionOfItsNode) {
   bool after = false;
-  node_->run(act::seq(act::call([&] { node_->stop_all_actions(); }),
-                      act::call([&] { after = true; })));
+  node_->run(
+      act::seq(act::call([&] { node_->stop_all_actions(); }), act::call([&] { after = true; })));
   steps(2);
   EXPECT_FALSE(after);
   EXPECT_EQ(node_->action_count(), 0u);
@@ -97,8 +96,8 @@ TEST_F(ActionsTest, ACallMayStopEveryActionOfItsNode) {
 
 TEST_F(ActionsTest, ACallMayRemoveItsOwnNode) {
   bool ran = false;
-  node_->run(act::seq(act::call([&] { node_->remove_from_parent(); }),
-                      act::call([&] { ran = true; })));
+  node_->run(
+      act::seq(act::call([&] { node_->remove_from_parent(); }), act::call([&] { ran = true; })));
   steps(2);
   EXPECT_TRUE(ran);  // the sequence finishes its frame; the node is destroyed after it
   EXPECT_EQ(scene_->children().size(), 0u);
@@ -116,9 +115,8 @@ TEST_F(ActionsTest, ScheduleRunsEveryIntervalUntilTheNodeGoes) {
 
 TEST_F(ActionsTest, FramesShowEachImageForItsDelay) {
   // Frames change a sprite's image; on a plain node they only pass the time.
-  node_->run(act::seq(act::frames({"a.png", "b.png", "c.png"}, 0.5), act::call([&] {
-                        node_->set_name("done");
-                      })));
+  node_->run(act::seq(act::frames({"a.png", "b.png", "c.png"}, 0.5),
+                      act::call([&] { node_->set_name("done"); })));
   seconds(1.5);
   EXPECT_EQ(node_->name(), "done");
 }
