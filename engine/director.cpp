@@ -62,6 +62,11 @@ float Director::fade_darkness() const {
   return static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
+Scene* Director::shown_scene() const {
+  if (outgoing_ && fade_elapsed_ < kFade / 2) return outgoing_.get();
+  return scene_.get();
+}
+
 void Director::finish_fade() {
   std::unique_ptr<Scene> old = std::move(outgoing_);
   old->exit();

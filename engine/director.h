@@ -30,6 +30,8 @@ class Director {
   bool in_transition() const { return outgoing_ != nullptr; }
   // How black the screen is during a fade, 0..1.
   float fade_darkness() const;
+  // The scene on screen: the outgoing one in the first half of a fade, then the new one.
+  Scene* shown_scene() const;
 
   void step();
   void pause() { paused_ = true; }

@@ -20,12 +20,18 @@ class Textures {
   };
   explicit Textures(const Files& files) : files_(files) {}
   const Entry& get(const std::string& name);
-  void remove_all() { cache_.clear(); }
+  void remove_all() {
+    cache_.clear();
+    ++generation_;
+  }
   size_t count() const { return cache_.size(); }
+  // Changes whenever the cache is emptied, so renderers know to drop their decoded images.
+  uint64_t generation() const { return generation_; }
 
  private:
   const Files& files_;
   std::map<std::string, Entry> cache_;
+  uint64_t generation_ = 0;
 };
 
 // Width and height from a PNG file's header, without decoding it.

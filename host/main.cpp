@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/offscreen_frame.h"
 #include "host/run.h"
 #include "host/trace_writer.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   eo.writable = host::data_folder(*options);
   eo.seed = options->seed;
   eng::Engine engine(std::move(eo));
+  eng::install_frame_writer(engine);
   host::TraceWriter trace(options->trace, [&engine] { return engine.director().time(); });
   if (!options->trace.empty() && !trace.ok()) {
     std::fprintf(stderr, "station: cannot write trace %s\n", options->trace.c_str());

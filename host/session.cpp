@@ -14,11 +14,8 @@ bool Session::save_shot(const std::string& name) {
     eng::report_error("cannot save screenshot " + file.string() + ": no renderer");
     return false;
   }
-  if (!engine.frame_writer(file)) {
-    eng::report_error("cannot save screenshot " + file.string());
-    return false;
-  }
-  return true;
+  // The writer reports why it failed.
+  return engine.frame_writer(file);
 }
 
 eng::Node* Session::find_path(const std::vector<std::string>& names) const {

@@ -1,0 +1,100 @@
+#include "engine/sdl_canvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/textures.h"
+#include "engine/trace.h"
+
+namespace eng {
+namespace {
+
+// Two triangles over the four corners 0 1 2 3 (bottom left, bottom right, top right, top left).
+constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+
+SDL_Color sdl_color(Color3 c, uint8_t opacity) {
+  return {c.r, c.g, c.b, opacity};
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Textures& textures, Size design)
+    : renderer_(renderer),
+      textures_(textures),
+      design_(design),
+      output_(design),
+      generation_(textures.generation()) {}
+
+SdlCanvas::~SdlCanvas() {
+  drop_textures();
+}
+
+void SdlCanvas::drop_textures() {
+  for (auto& [file, tex] : decoded_)
+    if (tex) SDL_DestroyTexture(tex);
+  decoded_.clear();
+}
+
+void SdlCanvas::begin_frame() {
+  if (generation_ != textures_.generation()) {
+    drop_textures();
+    generation_ = textures_.generation();
+  }
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) output_ = {float(w), float(h)};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlCanvas::texture(const std::string& image) {
+  // Textures has already reported a missing or unreadable image.
+  const auto& entry = textures_.get(image);
+  if (entry.file.empty()) return nullptr;
+  auto it = decoded_.find(entry.file);
+  if (it != decoded_.end()) return it->second;
+  SDL_Texture* tex = IMG_LoadTexture(renderer_, entry.file.c_str());
+  if (tex) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  } else {
+    report_error("image " + entry.file.string() + " cannot be decoded: " + IMG_GetError());
+  }
+  decoded_.emplace(entry.file, tex);
+  return tex;
+}
+
+void SdlCanvas::quad(const Affine& to_world, Rect r, SDL_Color color, const SDL_FPoint uv[4],
+                     SDL_Vertex out[4]) const {
+  Vec2 corners[4] = {
+      r.origin, {r.max_x(), r.min_y()}, {r.max_x(), r.max_y()}, {r.min_x(), r.max_y()}};
+  for (int i = 0; i < 4; ++i) {
+    Vec2 w = to_world.apply(corners[i]);
+    SDL_FPoint px{w.x * output_.w / design_.w, (design_.h - w.y) * output_.h / design_.h};
+    out[i] = {px, color, uv[i]};
+  }
+}
+
+void SdlCanvas::draw_image(const std::string& image, const Affine& to_world, Rect dest, Rect source,
+                           Color3 tint, uint8_t opacity) {
+  if (opacity == 0 || dest.empty()) return;
+  SDL_Texture* tex = texture(image);
+  if (!tex) return;
+  // Image fractions are y up; texture coordinates run from the top row down.
+  SDL_FPoint uv[4] = {{source.min_x(), 1 - source.min_y()},
+                      {source.max_x(), 1 - source.min_y()},
+                      {source.max_x(), 1 - source.max_y()},
+                      {source.min_x(), 1 - source.max_y()}};
+  SDL_Vertex v[4];
+  quad(to_world, dest, sdl_color(tint, opacity), uv, v);
+  SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
+}
+
+void SdlCanvas::fill_rect(const Affine& to_world, Rect dest, Color3 color, uint8_t opacity) {
+  if (opacity == 0 || dest.empty()) return;
+  SDL_FPoint uv[4] = {};
+  SDL_Vertex v[4];
+  quad(to_world, dest, sdl_color(color, opacity), uv, v);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
+}
+
+}  // namespace eng
