@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
 
+#include "app/keys.h"
 #include "bridge/java_link.h"
 #include "bridge/leading_int.h"
 #include "engine/engine.h"
@@ -30,21 +32,24 @@ std::optional<int> bundle_number(std::string_view message, json_t* params) {
 }
 
 void rewarded_video_answer(int code) {
+  static constexpr std::pair<int, const char*> kWatched[] = {
+      {10, keys::video10Viewed}, {11, keys::video11Viewed}, {12, keys::video12Viewed},
+      {13, keys::video13Viewed}, {20, keys::video20Viewed}, {21, keys::video21Viewed},
+      {22, keys::video22Viewed}, {23, keys::video23Viewed}, {30, keys::video30Viewed},
+      {31, keys::video31Viewed}, {32, keys::video32Viewed}, {33, keys::video33Viewed},
+  };
   auto& store = eng::engine().store();
-  if (code == 0) {
-    store.set_bool("unityAdLoaded", true);
-  } else if (code == 5) {
-    store.set_bool("unityAdLoaded", false);
-  } else if ((code >= 10 && code <= 13) || (code >= 20 && code <= 23) ||
-             (code >= 30 && code <= 33)) {
-    store.set_bool("video" + std::to_string(code) + "Viewed", true);
+  if (code == 0) store.set_bool(keys::unityAdLoaded, true);
+  if (code == 5) store.set_bool(keys::unityAdLoaded, false);
+  for (auto& [watched, key] : kWatched) {
+    if (code == watched) store.set_bool(key, true);
   }
 }
 
 void banner_answer(int height) {
   auto& store = eng::engine().store();
-  store.set_int("adData", height);
-  store.set_bool("scaleY", true);
+  store.set_int(keys::adData, height);
+  store.set_bool(keys::scaleY, true);
   // The banner stays hidden until a scene has made room for it.
   SendMessageWithParams("hideAd");
 }
