@@ -20,6 +20,7 @@ namespace eng {
 
 // The design area and the screen it is stretched onto, both axes independently.
 struct View {
+  std::string name;
   Size design{960, 640};
   Size frame{960, 640};  // device pixels
   float scale_x() const { return frame.w / design.w; }

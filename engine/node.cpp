@@ -176,8 +176,10 @@ void Node::unschedule(std::string_view key) {
 
 void Node::step(double dt) {
   stepping_ = true;
-  // Index loops: a callback may start actions or schedules on this node while it is stepped.
-  for (size_t i = 0; i < runs_.size(); ++i) {
+  // A callback may start actions on this node while it is stepped; those begin with the
+  // next frame, so an action started from a call at time t runs from t, not a frame early.
+  const size_t running = runs_.size();
+  for (size_t i = 0; i < running; ++i) {
     Run* r = runs_[i].get();
     if (r->stopped) continue;
     current_ = r;

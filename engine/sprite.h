@@ -34,7 +34,7 @@ class LoadingBar : public Sprite {
   void draw(Canvas& canvas) const override;
 
  private:
-  float percent_ = 100;
+  float percent_ = 0;
 };
 
 class MenuItem : public Sprite {

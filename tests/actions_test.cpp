@@ -122,3 +122,22 @@ TEST_F(ActionsTest, FramesShowEachImageForItsDelay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionsTest, AnActionStartedFromACallBeginsWithTheNextFrame) {
+  // A chain of steps that each start the next from a call, as a loading bar does.
+  int64_t fired_at = -1;
+  std::function<void(int)> link = [&](int left) {
+    if (left == 0) {
+      fired_at = director().frames();
+      return;
+    }
+    node_->run(act::seq(act::wait(0.1), act::call([&, left] { link(left - 1); })));
+  };
+  link(10);
+  steps(60);
+  EXPECT_EQ(fired_at, 30);
+}
+
+}  // namespace
