@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Builds one MP3 from a sound recipe (docs/assets.md, "Sound recipes").
+
+Usage: synth.py RECIPE OUT.mp3
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+RATE = "44100"
+WAVES = {"sine", "square", "triangle", "sawtooth", "trapezium", "exp", "whitenoise",
+         "pinknoise", "brownnoise", "tpdfnoise", "pluck"}
+COMMENT = re.compile(r"(^|\s)#.*")  # a '#' inside a word is a sharp: F#4
+NOTE = re.compile(r"^([A-G])(#|b)?(\d)$")
+SEMITONE = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+
+
+class RecipeError(Exception):
+    pass
+
+
+def run(args):
+    done = subprocess.run(args, capture_output=True, text=True)
+    if done.returncode != 0:
+        raise RecipeError(f"{args[0]} failed: {done.stderr.strip()}")
+
+
+def note_frequency(token):
+    """'A4' is 440 Hz; sox takes '%N' as N semitones from it."""
+    m = NOTE.match(token)
+    if not m:
+        raise RecipeError(f"bad note '{token}'")
+    letter, accidental, octave = m.groups()
+    n = SEMITONE[letter] + (int(octave) - 4) * 12 + {"#": 1, "b": -1, None: 0}[accidental]
+    return f"%{n}"
+
+
+class Builder:
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.count = 0
+        self.tracks = [[]]
+        self.final = []
+        self.voice = ["en-us+f3", "150", "60"]
+
+    def new_file(self):
+        self.count += 1
+        return os.path.join(self.workdir, f"{self.count}.wav")
+
+    def add(self, path):
+        self.tracks[-1].append(path)
+
+    def synth(self, duration, tones, effects):
+        waves = sum(1 for t in tones if t in WAVES)
+        if waves == 0:
+            raise RecipeError("synth needs a waveform")
+        out = self.new_file()
+        mix = ["remix", "-"] if waves > 1 else []
+        run(["sox", "-n", "-r", RATE, "-c", str(waves), out, "synth", duration, *tones, *mix,
+             *effects])
+        self.add(out)
+
+    def notes(self, words, effects):
+        """notes BEAT WAVE N... : N is C5, F#4, a chord C4+E4+G4, R (a rest); '*k' lasts k beats."""
+        if len(words) < 3:
+            raise RecipeError("notes needs a beat, a waveform and notes")
+        beat, wave = float(words[0]), words[1]
+        if wave not in WAVES:
+            raise RecipeError(f"unknown waveform '{wave}'")
+        for token in words[2:]:
+            name, _, beats = token.partition("*")
+            length = f"{beat * float(beats or 1):.4f}"
+            if name == "R":
+                self.rest(length)
+                continue
+            pitches = [note_frequency(p) for p in name.split("+")]
+            tones = [part for p in pitches for part in (wave, p)]
+            self.synth(length, tones, ["fade", "0.005", length, f"{float(length) * 0.6:.4f}",
+                                      *effects])
+
+    def rest(self, duration):
+        out = self.new_file()
+        run(["sox", "-n", "-r", RATE, "-c", "1", out, "trim", "0", duration])
+        self.add(out)
+
+    def say(self, text, effects):
+        raw = self.new_file()
+        name, speed, pitch = self.voice
+        run(["espeak-ng", "-v", name, "-s", speed, "-p", pitch, "-w", raw, text])
+        out = self.new_file()
+        run(["sox", raw, "-r", RATE, "-c", "1", out, *effects])
+        self.add(out)
+
+    def line(self, text):
+        head, _, tail = text.partition("|")
+        words, effects = head.split(), tail.split()
+        command, args = words[0], words[1:]
+        if command == "synth" and len(args) >= 2:
+            self.synth(args[0], args[1:], effects)
+        elif command == "notes":
+            self.notes(args, effects)
+        elif command == "rest" and len(args) == 1:
+            self.rest(args[0])
+        elif command == "say" and args:
+            self.say(" ".join(args), effects)
+        elif command == "voice" and len(args) == 3:
+            self.voice = args
+        elif command == "track" and not args:
+            self.tracks.append([])
+        elif command == "final" and not args:
+            self.final = effects
+        else:
+            raise RecipeError(f"cannot read '{text}'")
+
+    def write(self, out):
+        tracks = [t for t in self.tracks if t]
+        if not tracks:
+            raise RecipeError("the recipe makes no sound")
+        joined = []
+        for parts in tracks:
+            path = self.new_file()
+            run(["sox", *parts, path] if len(parts) > 1 else ["sox", parts[0], path])
+            joined.append(path)
+        mixed = self.new_file()
+        run(["sox", "-m", *joined, mixed] if len(joined) > 1 else ["sox", joined[0], mixed])
+        partial = out + ".part.mp3"
+        run(["sox", mixed, "-C", "96", partial, *self.final, "norm", "-1"])
+        shutil.move(partial, out)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: synth.py RECIPE OUT.mp3")
+    recipe, out = sys.argv[1:]
+    with tempfile.TemporaryDirectory() as workdir:
+        builder = Builder(workdir)
+        try:
+            with open(recipe) as f:
+                number = 0
+                for number, text in enumerate(f, 1):
+                    text = COMMENT.sub("", text).strip()
+                    if text:
+                        builder.line(text)
+        except (RecipeError, ValueError) as e:
+            sys.exit(f"{recipe}:{number}: {e}")
+        except OSError as e:
+            sys.exit(f"{recipe}: {e}")
+        try:
+            builder.write(out)
+        except (RecipeError, OSError) as e:
+            sys.exit(f"{recipe}: {e}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,59 @@
+# Rules that build the asset tree, one custom command per file with its real inputs, so that
+# a change rebuilds only what it touches. Every output is collected in the global property
+# STATION_ASSET_FILES for the target that builds them all.
+find_program(STATION_RSVG rsvg-convert REQUIRED)
+find_program(STATION_SOX sox REQUIRED)
+find_program(STATION_ESPEAK espeak-ng REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(STATION_ASSET_ROOT ${CMAKE_BINARY_DIR}/assets)
+
+function(station_asset_file out)
+  set_property(GLOBAL APPEND PROPERTY STATION_ASSET_FILES ${out})
+endfunction()
+
+# An SVG drawing rasterised at the size it declares: SRC -> root/NAME.png.
+function(station_svg src name)
+  set(out ${STATION_ASSET_ROOT}/${name}.png)
+  get_filename_component(dir ${out} DIRECTORY)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${STATION_RSVG} --output ${out} ${src}
+    DEPENDS ${src}
+    COMMENT "Drawing ${name}.png" VERBATIM)
+  station_asset_file(${out})
+endfunction()
+
+# A sound synthesised from its recipe: SRC -> root/NAME.mp3.
+function(station_sound src name)
+  set(out ${STATION_ASSET_ROOT}/${name}.mp3)
+  set(driver ${CMAKE_SOURCE_DIR}/assets/sounds/synth.py)
+  get_filename_component(dir ${out} DIRECTORY)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${Python3_EXECUTABLE} ${driver} ${src} ${out}
+    DEPENDS ${src} ${driver}
+    COMMENT "Synthesising ${name}.mp3" VERBATIM)
+  station_asset_file(${out})
+endfunction()
+
+# A file taken into the tree as it is: SRC -> root/NAME.
+function(station_copy src name)
+  set(out ${STATION_ASSET_ROOT}/${name})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${out}
+    DEPENDS ${src}
+    COMMENT "Copying ${name}" VERBATIM)
+  station_asset_file(${out})
+endfunction()
+
+# A scene source compiled by our scene compiler: SRC -> root/scenes/NAME.csb.
+function(station_scene src name)
+  set(out ${STATION_ASSET_ROOT}/scenes/${name}.csb)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${STATION_ASSET_ROOT}/scenes
+    COMMAND $<TARGET_FILE:station_scenec> ${src} ${out}
+    DEPENDS ${src} station_scenec
+    COMMENT "Compiling scenes/${name}.csb" VERBATIM)
+  station_asset_file(${out})
+endfunction()
