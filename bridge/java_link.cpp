@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "bridge/jvm.h"
 #include "bridge/ndk_helper.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
@@ -25,6 +26,7 @@ void set_java_receiver(JavaReceiver r) {
 }
 
 void deliver_to_java(const std::string& text) {
+  if (send_through_jvm(text)) return;
   std::shared_ptr<const JavaReceiver> r;
   {
     std::lock_guard lock(receiver_mutex);
