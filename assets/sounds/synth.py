@@ -59,8 +59,9 @@ class Builder:
             raise RecipeError("synth needs a waveform")
         out = self.new_file()
         mix = ["remix", "-"] if waves > 1 else []
-        run(["sox", "-n", "-r", RATE, "-c", str(waves), out, "synth", duration, *tones, *mix,
-             *effects])
+        # One channel per waveform on the null input, mixed down into a mono piece.
+        run(["sox", "-r", RATE, "-c", str(waves), "-n", "-c", "1", out, "synth", duration, *tones,
+             *mix, *effects])
         self.add(out)
 
     def notes(self, words, effects):
