@@ -139,7 +139,7 @@ std::optional<ParticleDescription> load_particle_description(const std::string& 
   auto path = engine().files().find(name);
   std::ifstream in;
   if (path) in.open(*path, std::ios::binary);
-  if (!in) {
+  if (!in.is_open()) {
     report_error("particle file not found: " + name);
     return std::nullopt;
   }

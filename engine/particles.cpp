@@ -74,7 +74,7 @@ void ParticleSystem::tick(double dt) {
     owed_ -= 1;
   }
   owed_ = std::min(owed_, 1.0);  // a full system does not save up a flood for later
-  if (desc_.duration >= 0 && elapsed_ >= desc_.duration - 1e-9) emitting_ = false;
+  if (desc_.duration >= 0 && elapsed_ >= desc_.duration - 1e-6) emitting_ = false;
 }
 
 void ParticleSystem::draw(Canvas& canvas) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/scene_loader.h"
 #include "engine/sprite.h"
@@ -70,11 +71,13 @@ Timeline* Timeline::attach(Node& node, const std::string& file) {
 Timeline::Timeline(Node& node, std::string file, scene::SceneData data)
     : file_(std::move(file)), node_name_(node.name()), data_(std::move(data)) {
   const std::string root = data_.nodes.empty() ? std::string() : data_.nodes[0].name;
+  std::set<std::string> missing;
   for (const auto& track : data_.tracks) {
     Node* target = track.node == root ? &node : node.find(track.node);
     if (!target) {
-      report_error("timeline " + file_ + " on node \"" + node_name_ + "\": node \"" + track.node +
-                   "\" not found; its track is skipped");
+      if (missing.insert(track.node).second)
+        report_error("timeline " + file_ + " on node \"" + node_name_ + "\": node \"" + track.node +
+                     "\" not found; its tracks are skipped");
       continue;
     }
     targets_.push_back({&track, target->ref(), track.keys.front().frame, track.keys.back().frame});

@@ -1,6 +1,6 @@
 #pragma once
-// Scene sources of tests/data/scenes compiled into a test's asset root, with tiny PNG files
-// for their images, so the loader finds them as the game would.
+// Scene sources of tests/data/scenes compiled into a test's asset root, with small images, so the
+// loader finds them as the game would.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/fixture.h"
+#include "tests/pixels.h"
 #include "tools/scene_text.h"
 #include "tools/scene_writer.h"
 
@@ -27,7 +28,7 @@ class SceneTest : public EngineTest {
     std::filesystem::create_directories(assets_ / "particles");
     std::filesystem::copy_file(source_dir() / "heart.plist", assets_ / "particles/heart.plist");
     for (auto* image : {"title.png", "bar.png", "body.png", "face.png", "face_late.png"})
-      write_png(image, 40, 20);
+      write_solid_png(assets_ / image, 40, 20, {200, 200, 200});
   }
   static std::filesystem::path source_dir() {
     return std::filesystem::path(STATION_TEST_DATA) / "scenes";
@@ -47,15 +48,6 @@ class SceneTest : public EngineTest {
   void write_scene(const std::string& file, const std::vector<uint8_t>& bytes) {
     std::ofstream out(assets_ / "scenes" / file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  // The 24 bytes of a PNG file that give its size.
-  void write_png(const std::string& name, uint32_t w, uint32_t h) {
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
-                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    for (uint32_t v : {w, h})
-      for (int s = 24; s >= 0; s -= 8) b.push_back((v >> s) & 0xff);
-    std::ofstream(assets_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
   }
   std::vector<std::string> errors() const {
     std::vector<std::string> out;
