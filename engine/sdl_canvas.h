@@ -40,6 +40,7 @@ class SdlCanvas final : public Canvas {
   void quad(const Affine& to_world, Rect r, SDL_Color color, const SDL_FPoint uv[4],
             SDL_Vertex out[4]) const;
   void drop_textures();
+  void draw_skewed(SDL_Texture* tex, SDL_Vertex v[4], Rect source);
 
   SDL_Renderer* renderer_;
   Textures& textures_;

@@ -10,9 +10,13 @@ GameTest::GameTest() {
     engine_->files().add_search_path(p);
 }
 
-GameTest::~GameTest() { director().shutdown(); }
+GameTest::~GameTest() {
+  director().shutdown();
+}
 
-void GameTest::start(std::unique_ptr<eng::Scene> scene) { director().run_first(std::move(scene)); }
+void GameTest::start(std::unique_ptr<eng::Scene> scene) {
+  director().run_first(std::move(scene));
+}
 
 void GameTest::down(eng::Vec2 p) {
   engine().touches().begin(p);

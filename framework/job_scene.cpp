@@ -1,0 +1,201 @@
+#include "framework/job_scene.h"
+
+#include "app/keys.h"
+#include "bridge/ndk_helper.h"
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "engine/particles.h"
+#include "engine/scene_loader.h"
+#include "engine/sprite.h"
+#include "engine/timeline.h"
+
+const std::array<const char*, 13> JobScene::kUnlockKeys = {
+    keys::unityAdLoaded, keys::video10Viewed, keys::video20Viewed, keys::video30Viewed,
+    keys::video11Viewed, keys::video21Viewed, keys::video31Viewed, keys::video12Viewed,
+    keys::video22Viewed, keys::video32Viewed, keys::video13Viewed, keys::video23Viewed,
+    keys::video33Viewed};
+
+bool JobScene::init(eng::PhysicsWorld* world) {
+  auto& e = eng::engine();
+  e.textures().remove_all();
+  busy = false;
+  setPhyWorld(world);
+  // Contacts and the accelerometer are listened to and ignored.
+  e.touches().add_accelerometer(*this, [this](eng::Vec2 a) { onAcceleration(a); });
+  eng::TouchHandlers h;
+  h.swallow = true;
+  h.began = [this](eng::Vec2 p) { return onTouchBegan(p); };
+  h.moved = [this](eng::Vec2 p) { onTouchMoved(p); };
+  h.ended = [this](eng::Vec2 p) { onTouchEnded(p); };
+  h.cancelled = [this](eng::Vec2 p) { onTouchCancelled(p); };
+  e.touches().add(*this, std::move(h));
+
+  // Fills the strip above the design area that shows when the layer makes room for a banner.
+  auto fill = eng::Sprite::make("black.png");
+  fill->set_anchor({0, 0});
+  fill->set_scale(9.8f, 10.0f);
+  fill->set_position(0, 640);
+  add(std::move(fill), 20);
+
+  rootNode = add(eng::load_scene_file(values_.sceneFile), 0);
+  rootNode->set_anchor({0.5f, 0.5f});
+  rootNode->set_position(480, 320);
+  for (int i = 0; i < values_.mainTimelines; ++i) {
+    auto* t = eng::Timeline::attach(*rootNode, values_.sceneFile);
+    t->hold(0);
+    mainTimelines.push_back(t);
+  }
+  setUpJob();
+  if (values_.gateKey) {
+    schedule("collectDataKey", 0.2, [this](double dt) { collectData(dt); });
+    collectData(0);
+  }
+  LoadButton();
+  return true;
+}
+
+void JobScene::setPhyWorld(eng::PhysicsWorld* world) {
+  physicsWorld = world;
+  auto edges = std::make_unique<eng::Node>();
+  edges->set_position(480, 320);
+  if (world) world->add({{960, 640}, {0.1f, 0.5f, 0.5f}, 3});
+  add(std::move(edges));
+}
+
+void JobScene::LoadButton() {
+  nextButton = add(eng::Sprite::make("next.png"), 1);
+  nextButton->set_position(values_.nextAt);
+  if (values_.nextHidden) nextButton->set_scale(0);
+  homeButton = add(eng::Sprite::make("home.png"), 1);
+  homeButton->set_position(values_.homeAt);
+  addSoundButton(values_.soundAt, this);
+  completionParticle = rootNode->lookup<eng::ParticleSystem>("Complation");
+  completionParticle->stop();
+  addExtrasAfterCompletionParticle();
+  auto particle = [this](const char* file, eng::Vec2 at, int z) {
+    auto p = std::make_unique<eng::ParticleSystem>(file);
+    p->set_position(at);
+    auto* raw = add(std::move(p), z);
+    raw->stop();
+    return raw;
+  };
+  endBurst = particle("particles/DressUpEnd.plist", {480, 320}, 5);
+  touchSparkle = particle("particles/tinyExp.plist", {480, 320}, 6);
+  cornerBurst = particle("particles/dressExp.plist", {510, 50}, 6);
+  auto frame = eng::Sprite::make("frame.png");
+  frame->set_anchor({0, 0});
+  frame->set_visible(false);
+  frameSprite = add(std::move(frame), 20);
+  addExtrasAfterFrame();
+}
+
+void JobScene::collectData(double) {
+  auto& store = eng::engine().store();
+  for (size_t i = 0; i < kUnlockKeys.size(); ++i)
+    unlockFlags[i] = store.get_bool(kUnlockKeys[i], false);
+  if (values_.number == 4 && store.get_bool(keys::video20Viewed, false))
+    store.set_bool(keys::level5Check, true);
+  if (values_.number == 5 && store.get_bool(keys::video10Viewed, false))
+    store.set_bool(keys::level6Check, true);
+}
+
+bool JobScene::unlocked() const {
+  for (size_t i = 0; i < kUnlockKeys.size(); ++i)
+    if (std::string(kUnlockKeys[i]) == values_.gateKey) return unlockFlags[i];
+  return false;
+}
+
+void JobScene::on_enter() {
+  setSceneScale(this);
+  if (values_.asksForInterstitial) loadInterAd(this, nullptr);
+}
+
+void JobScene::on_enter_finished() {
+  playEffect(values_.startSound);
+  opening();
+}
+
+bool JobScene::onTouchBegan(eng::Vec2 point) {
+  if (!isSceneTouchEnable()) return false;
+  eng::Vec2 p = to_local(point);
+  if (busy) return false;
+  if (homeButton->bounds().contains(p)) {
+    leaveHome();
+    return true;
+  }
+  if (!values_.nextHidden && nextButton->bounds().contains(p)) {
+    nextJobStep();
+    return true;
+  }
+  touchSparkle->set_position(p);
+  touchSparkle->restart();
+  return jobTouchBegan(p);
+}
+
+void JobScene::onTouchMoved(eng::Vec2 point) {
+  eng::Vec2 p = to_local(point);
+  touchSparkle->set_position(p);
+  jobTouchMoved(p);
+}
+
+void JobScene::onTouchEnded(eng::Vec2 point) {
+  touchSparkle->stop();
+  jobTouchEnded(to_local(point));
+}
+
+void JobScene::leaveHome() {
+  disableSceneTouch();
+  stop_all_actions();
+  stopAllEffect();
+  eng::engine().store().set_int(keys::HandPointerPosition, values_.homePointer);
+  playEffect("sounds/selection.mp3");
+  eng::engine().touches().remove_all();
+  if (values_.homeScene) runWithInterScene(values_.homeScene());
+}
+
+void JobScene::nextJobStep() {
+  if (!values_.nextJob) return;  // that job is not built yet
+  if (values_.gateKey) {
+    if (!unlocked()) {
+      bridge::SendMessageWithParams(values_.gateMessage);
+      return;
+    }
+    eng::engine().touches().remove_all();
+    stop_all_actions();
+    stopAllEffect();
+    playEffect("sounds/selection.mp3");
+    runScene(values_.nextJob());
+    return;
+  }
+  stopAllEffect();
+  disableSceneTouch();
+  playEffect("sounds/selection.mp3");
+  eng::engine().touches().remove_all();
+  runWithInterScene(values_.nextJob());
+}
+
+void JobScene::snapBack(eng::Node* item, eng::Vec2 home, std::function<void()> resumeHint) {
+  using namespace eng::act;
+  busy = true;
+  item->run(move_to(0.3, home));
+  run(seq(wait(0.5), call([this, resumeHint = std::move(resumeHint)] {
+            busy = false;
+            stopAllEffect();
+            if (resumeHint) resumeHint();
+          })));
+}
+
+void JobScene::runCompletion() {
+  busy = false;
+  if (values_.soundBeforeParticle) playEffect("sounds/completion-sound-1.mp3");
+  completionParticle->restart();
+  if (!values_.soundBeforeParticle) playEffect("sounds/completion-sound-1.mp3");
+  if (values_.finish == JobValues::Finish::HideButtons) {
+    homeButton->set_scale(0);
+    nextButton->set_scale(0);
+  } else {
+    scaleUpDown(homeButton, 0.3f, 1.1f, 1.0f);
+  }
+  hideSoundBtn();
+  openLevelUp();
+}
