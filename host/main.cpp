@@ -1,9 +1,12 @@
 // station: plays the game in a window, or headless on a fixed clock for tests and demos.
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "bridge/java_link.h"
 #include "engine/offscreen_frame.h"
+#include "host/java_standin.h"
 #include "host/run.h"
 #include "host/trace_writer.h"
 
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
                         .before_step = {},
                         .to_background = {},
                         .to_foreground = {}};
+  session.java = [](const std::string& text) { bridge::receive_from_java(text); };
+  std::optional<host::JavaStandin> java_side;
+  if (options->java_side) java_side.emplace(session, host::JavaStandin::Clock::game);
   host::launch_game(session);
   return host::run_headless(*options, session, script);
 }

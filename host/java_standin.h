@@ -1,0 +1,44 @@
+#pragma once
+// The desktop stand-in for the Java side: does what the Android activity would with the
+// game's messages and answers through the bridge's native entry, as the JNI entry does.
+//   "loadAdMobBanner"       after 1 s: "returnFromBanner" with the banner height (90 device
+//                           pixels at 640 of window height, scaled with the window)
+//   "showAd" / "hideAd"     the banner strip is shown / hidden
+//   "loadAdMobInterstitial" an interstitial is loaded; "requestAdMobInterstitial" shows it
+//                           as a full-screen card for 2 s
+//   "callUnityAd10/20/30"   a video card for 3 s, then "returnFromUnity" with 10, 20 or 30
+//   "savePhoto"             copies "GalleryImageName.png" of the writable folder into its
+//                           gallery/ folder under a new name
+#include <memory>
+
+#include "host/session.h"
+
+namespace host {
+
+class JavaStandin {
+ public:
+  enum class Clock {
+    game,  // answers before the session's steps at fixed game times: runs stay reproducible
+    wall,  // answers from a thread of its own after real delays, as the activity would
+  };
+  enum class Card { none, advertisement, video };
+
+  // Installs itself as the bridge's receiver (and, on the game clock, a hook before each of
+  // the session's steps) until it is destroyed.
+  JavaStandin(Session& session, Clock clock);
+  ~JavaStandin();
+  JavaStandin(const JavaStandin&) = delete;
+  JavaStandin& operator=(const JavaStandin&) = delete;
+
+  // What a window draws over the game; safe from any thread.
+  bool banner_shown() const;
+  bool interstitial_loaded() const;
+  Card card() const;
+
+  class State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace host
