@@ -1,7 +1,6 @@
 // Run under TSan in CI: the bridge writes keys from Java's threads while the game reads.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 #include "engine/store.h"
@@ -13,7 +12,6 @@ TEST(StoreThreads, FourWritersWhileTheMainThreadReadsAndFlushes) {
   auto dir = testing_support::make_temp_dir();
   {
     eng::Store store(dir / "keys.json");
-    std::atomic<bool> go{true};
     std::vector<std::thread> writers;
     for (int w = 0; w < 4; ++w) {
       writers.emplace_back([&, w] {
