@@ -57,3 +57,17 @@ function(station_scene src name)
     COMMENT "Compiling scenes/${name}.csb" VERBATIM)
   station_asset_file(${out})
 endfunction()
+
+# A looping frame sequence drawn by the frame generator: root/FOLDER/1.png .. COUNT.png.
+function(station_frames kind folder count)
+  set(generator ${CMAKE_SOURCE_DIR}/assets/art/frames.py)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/frames/${folder})
+  foreach(n RANGE 1 ${count})
+    add_custom_command(OUTPUT ${dir}/${n}.svg
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${Python3_EXECUTABLE} ${generator} ${kind} ${n} ${count} ${dir}/${n}.svg
+      DEPENDS ${generator}
+      COMMENT "Drawing frame ${folder}/${n}.svg" VERBATIM)
+    station_svg(${dir}/${n}.svg ${folder}/${n})
+  endforeach()
+endfunction()
