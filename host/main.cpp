@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include "bridge/java_link.h"
+#include "engine/mixer_audio.h"
 #include "engine/offscreen_frame.h"
 #include "host/java_standin.h"
 #include "host/run.h"
 #include "host/trace_writer.h"
+#include "host/window_host.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -39,12 +41,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: no asset tree found (build it, or pass --assets DIR)\n");
     return 1;
   }
-  // TODO(window): open a window when there is a display.
-  options->headless = true;
+  std::unique_ptr<host::Window> window;
+  if (!options->headless) {
+    std::string why;
+    window = host::Window::open(why);
+    if (!window) {
+      std::fprintf(stderr, "station: no display (%s); running headless\n", why.c_str());
+      options->headless = true;
+    }
+  }
   eng::Engine::Options eo;
   eo.assets = *assets;
   eo.writable = host::data_folder(*options);
   eo.seed = options->seed;
+  if (window) {
+    std::string why;
+    eo.audio = eng::MixerAudio::open(why);
+    if (!eo.audio) std::fprintf(stderr, "station: no sound (%s); playing silently\n", why.c_str());
+  }
   eng::Engine engine(std::move(eo));
   eng::install_frame_writer(engine);
   host::TraceWriter trace(options->trace, [&engine] { return engine.director().time(); });
@@ -57,10 +71,12 @@ int main(int argc, char** argv) {
                         .java = {},
                         .before_step = {},
                         .to_background = {},
-                        .to_foreground = {}};
+                        .to_foreground = {},
+                        .window_overlay = {}};
   session.java = [](const std::string& text) { bridge::receive_from_java(text); };
   std::optional<host::JavaStandin> java_side;
   if (options->java_side) java_side.emplace(session, host::JavaStandin::Clock::game);
   host::launch_game(session);
+  if (window) return window->run(*options, session, script);
   return host::run_headless(*options, session, script);
 }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/engine.h"
+
+struct SDL_Renderer;
 
 namespace host {
 
@@ -19,6 +22,9 @@ struct Session {
   std::vector<std::function<void()>> before_step;
   std::function<void()> to_background;
   std::function<void()> to_foreground;
+  // Drawn in the window over each frame of the scene (the Java stand-in's banner and cards),
+  // with the output size in pixels. The headless host draws no overlay.
+  std::function<void(SDL_Renderer*, eng::Canvas&, eng::Size output)> window_overlay;
 
   void frame() {
     for (auto& hook : before_step) hook();
