@@ -150,14 +150,27 @@ std::unique_ptr<Window> Window::open(std::string& why) {
     why = SDL_GetError();
     return nullptr;
   }
+  // With no display SDL falls back to a video driver that shows nothing; that is a display
+  // only when asked for by name (the tests do).
+  std::string driver = SDL_GetCurrentVideoDriver();
+  bool invisible = driver == "offscreen" || driver == "dummy";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (invisible && !(asked && SDL_strcasecmp(asked, driver.c_str()) == 0)) {
+    why = "only SDL's " + driver + " video driver";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_Window* window = SDL_CreateWindow("Station Jobs", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, 960, 640, SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = nullptr;
-  if (window) {
+  if (window && invisible) {
+    // Nothing to accelerate with: trying only loads a GL library that never frees its memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else if (window) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
+  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     why = SDL_GetError();
     if (window) SDL_DestroyWindow(window);

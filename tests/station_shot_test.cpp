@@ -30,11 +30,18 @@ struct StationRun : ::testing::Test {
 };
 
 TEST_F(StationRun, ShotsAreWrittenWithoutADisplay) {
-  // Without --headless the window host finds no display and runs headless instead.
-  for (const char* flags : {"--headless", ""}) {
-    SCOPED_TRACE(flags);
+  // Without --headless the window host finds no display and runs headless instead, saying so.
+  struct {
+    const char* flags;
+    bool note;
+  } cases[] = {{"--headless", false}, {"", true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.flags);
     fs::remove_all(dir / "shots");
-    ASSERT_EQ(run(flags), 0);
+    ASSERT_EQ(run(c.flags), 0);
+    std::ifstream err(dir / "err.txt");
+    std::string text((std::istreambuf_iterator<char>(err)), {});
+    EXPECT_EQ(text.find("no display") != std::string::npos, c.note) << text;
     for (const char* name : {"first.png", "second.png"}) {
       testing_support::Picture shot(dir / "shots" / name);
       EXPECT_EQ(shot.width(), 960) << name;
