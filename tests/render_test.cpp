@@ -124,15 +124,26 @@ TEST_F(RenderTest, DesignAreaIsStretchedOnBothAxes) {
   auto* high = sprite(s, "green.png", {960, 640});
   high->set_anchor({1, 1});
   high->set_scale(0.96f, 0.64f);
+  // Turned 45 degrees, the square is skewed by the unequal stretch: a diamond reaching 70.7
+  // design points out from its centre.
+  auto* turned = sprite(s, "white.png", {480, 320});
+  turned->set_rotation(45);
+  turned->set_color({0, 0, 255});
+  turned->set_opacity(128);
   // 1280 x 600: x stretched by 4/3, y squeezed by 15/16, so each corner box is 128 x 60.
   auto p = shoot({1280, 600});
   struct {
     int x, y;
     Rgb expected;
-  } cases[] = {
-      {124, 544, kRed},   {132, 570, kBlack}, {60, 536, kBlack},
-      {1156, 56, kGreen}, {1148, 30, kBlack}, {1200, 64, kBlack},
-  };
+  } cases
+      [] =
+          {
+              {124, 544, kRed},        {132, 570, kBlack}, {60, 536, kBlack},
+              {1156, 56, kGreen},      {1148, 30, kBlack}, {1200, 64, kBlack},
+              {640, 300, {0, 0, 128}},  // the diamond's centre: tinted and half opaque, once each
+              {700, 300, {0, 0, 128}},  // 45 points right of it
+              {700, 258, kBlack},       // 45 right and 45 up: outside the diamond
+          };
   for (auto& c : cases)
     EXPECT_TRUE(testing_support::near(p->at(c.x, c.y), c.expected))
         << c.x << "," << c.y << ": got " << p->at(c.x, c.y);
