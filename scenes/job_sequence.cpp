@@ -1,0 +1,38 @@
+#include "scenes/job_sequence.h"
+
+#include <array>
+
+namespace scenes {
+namespace {
+
+// One line per job, in the order of the sequence: a job enters the game when its
+// createScene takes its place here (null: not built yet).
+std::array<SceneFactory, 6> jobs = {
+    nullptr,  // 1 GamePlaySceneCleaning
+    nullptr,  // 2 GamePlaySceneShopping
+    nullptr,  // 3 GamePlaySceneRepairing
+    nullptr,  // 4 GamePlaySceneBagloading
+    nullptr,  // 5 GamePlaySceneTrainInner
+    nullptr,  // 6 GamePlaySceneTrackFinding
+};
+
+SceneFactory* slot(int n) {
+  return n >= 1 && n <= int(jobs.size()) ? &jobs[size_t(n - 1)] : nullptr;
+}
+
+}  // namespace
+
+SceneFactory job_factory(int n) {
+  SceneFactory* f = slot(n);
+  return f ? *f : nullptr;
+}
+
+SceneFactory replace_job(int n, SceneFactory factory) {
+  SceneFactory* f = slot(n);
+  if (!f) return nullptr;
+  SceneFactory old = *f;
+  *f = factory;
+  return old;
+}
+
+}  // namespace scenes
