@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
                         .window_overlay = {}};
   session.java = [](const std::string& text) { bridge::receive_from_java(text); };
   std::optional<host::JavaStandin> java_side;
-  if (options->java_side) java_side.emplace(session, host::JavaStandin::Clock::game);
+  if (options->java_side)
+    java_side.emplace(session,
+                      window ? host::JavaStandin::Clock::wall : host::JavaStandin::Clock::game);
   host::launch_game(session);
   if (window) return window->run(*options, session, script);
   return host::run_headless(*options, session, script);
