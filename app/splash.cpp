@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "engine/timeline.h"
 #include "framework/create.h"
+#include "scenes/main_menu.h"
 
 std::unique_ptr<eng::Scene> Splash::createScene() {
   return framework::scene_of("Splash", create());
@@ -49,6 +50,7 @@ void Splash::makeLoad() {
   if (loadingBar0->percent() == 100) {
     enableSceneTouch();
     eng::engine().touches().remove_all();
+    runScene(MainMenu::createScene());
     return;
   }
   using namespace eng::act;

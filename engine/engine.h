@@ -62,6 +62,11 @@ class Engine {
   // Renders the next frame into `name` in the writable directory, then calls done(ok, path).
   void capture_next_frame(const std::string& name,
                           std::function<void(bool, const std::string&)> done);
+  // The game asks the host to end the application (its exit dialog); the host honours it
+  // between steps.
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
   // Installed by whoever can render: writes the running scene to a PNG file.
   std::function<bool(const std::filesystem::path&)> frame_writer;
   // Called by the director after each step.
@@ -81,6 +86,7 @@ class Engine {
     std::function<void(bool, const std::string&)> done;
   };
   std::vector<Capture> captures_;
+  bool quit_requested_ = false;
 };
 
 inline Engine& engine() {

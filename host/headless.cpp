@@ -10,7 +10,10 @@ int run_headless(const Options& o, Session& session, const std::vector<Command>&
   auto& director = session.engine.director();
   // Without a script, the player or a time limit, a run lasts 10 s of game time.
   double limit = o.seconds ? *o.seconds : (o.script.empty() && !o.autoplay ? 10.0 : INFINITY);
-  auto out_of_time = [&] { return director.time() >= limit - 1e-9; };
+  // The game asking to quit ends the run as a normal end.
+  auto out_of_time = [&] {
+    return director.time() >= limit - 1e-9 || session.engine.quit_requested();
+  };
   if (!o.script.empty()) {
     ScriptRunner runner(session, script);
     while (!out_of_time() && runner.before_frame()) session.frame();

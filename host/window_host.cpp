@@ -60,7 +60,8 @@ class WindowRun {
 
  private:
   void advance(ScriptRunner* runner) {
-    if (engine_.director().time() >= limit_ - 1e-9 || (runner && !runner->before_frame())) {
+    if (engine_.director().time() >= limit_ - 1e-9 || engine_.quit_requested() ||
+        (runner && !runner->before_frame())) {
       over_ = true;
       return;
     }

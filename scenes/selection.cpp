@@ -11,6 +11,7 @@
 #include "engine/timeline.h"
 #include "framework/create.h"
 #include "scenes/job_sequence.h"
+#include "scenes/main_menu.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ constexpr Lock kLocks[3] = {
     {"lock", "callUnityAd10"},
 };
 
-// Where the home button leads; null until the main menu is built.
-constexpr scenes::SceneFactory kMainMenu = nullptr;
+// Where the home button leads.
+constexpr scenes::SceneFactory kMainMenu = &MainMenu::createScene;
 
 }  // namespace
 

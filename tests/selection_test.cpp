@@ -144,7 +144,13 @@ TEST_F(SelectionTest, TheHomeButtonComesBeforeAnyBoard) {
   size_t first = trace_.size();
   tap(home);
   seconds(1);
-  EXPECT_EQ(reactions_since(first), std::vector<std::string>{});
+  // To the main menu, with no request for a video and no job.
+  std::vector<std::string> scenes;
+  for (auto& r : reactions_since(first)) {
+    if (r.starts_with("scene ")) scenes.push_back(r);
+    EXPECT_EQ(r.find("callUnityAd"), std::string::npos) << r;
+  }
+  EXPECT_EQ(scenes, std::vector<std::string>{"scene MainMenu"});
 }
 
 TEST_F(SelectionTest, NoTapCountsWhileTheTouchLockIsClosed) {
