@@ -29,13 +29,13 @@ bool exitMenu::init() {
   shade->set_opacity(150);
   panel = add(eng::Sprite::make("mainmenu/exitPanel.png"), 1);
   panel->set_name("exitPanel");
-  panel->set_position(480, 330);
+  panel->set_position(480, 360);
   quitButton = add(eng::Sprite::make("mainmenu/exitQuit.png"), 2);
   quitButton->set_name("quitBtn");
-  quitButton->set_position(380, 260);
+  quitButton->set_position(390, 235);
   stayButton = add(eng::Sprite::make("mainmenu/exitStay.png"), 2);
   stayButton->set_name("stayBtn");
-  stayButton->set_position(580, 260);
+  stayButton->set_position(570, 235);
 
   using namespace eng::act;
   panel->set_scale(0.6f);
