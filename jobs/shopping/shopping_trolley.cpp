@@ -1,0 +1,44 @@
+// Picking the requested good up, holding it and dropping it into the customer's trolley, or
+// letting it go elsewhere.
+#include "jobs/shopping/shopping_scene.h"
+
+bool GamePlaySceneShopping::jobTouchBegan(eng::Vec2 point) {
+  for (int i = 0; i < kItems; ++i)
+    if (pickUp(girl_, i, point) || pickUp(boy_, i, point)) break;
+  return true;
+}
+
+bool GamePlaySceneShopping::pickUp(Customer& c, int i, eng::Vec2 point) {
+  if (!c.available[i] || !c.items[i]->bounds().contains(point)) return false;
+  c.star->set_visible(false);
+  handPointer->set_visible(true);
+  c.selected = i;
+  c.dragging[i] = true;
+  return true;
+}
+
+void GamePlaySceneShopping::jobTouchMoved(eng::Vec2 point) {
+  hold(girl_, point);
+  hold(boy_, point);
+}
+
+void GamePlaySceneShopping::hold(Customer& c, eng::Vec2 point) {
+  int k = c.selected;
+  if (!c.dragging[k]) return;
+  c.items[k]->set_position(point);
+  if (c.trolley->bounds().contains(point)) land(c, k);
+}
+
+void GamePlaySceneShopping::jobTouchEnded(eng::Vec2) {
+  letGo(boy_);
+  letGo(girl_);
+}
+
+void GamePlaySceneShopping::letGo(Customer& c) {
+  int k = c.selected;
+  if (!c.dragging[k]) return;
+  handPointer->set_visible(false);
+  c.dragging[k] = false;
+  eng::Node* star = c.star;
+  snapBack(c.items[k], c.home[k], [star] { star->set_visible(true); });
+}

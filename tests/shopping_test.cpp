@@ -1,0 +1,376 @@
+// The shopping job on the built asset tree: the opening, the requests, drops into the
+// trolleys, the hand-over from the girl to the boy, the ending and the sound variants.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <tuple>
+
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "jobs/shopping/shopping_scene.h"
+#include "tests/game_fixture.h"
+
+namespace {
+
+using testing_support::Event;
+
+constexpr double kFrame = 1.0 / 30;
+constexpr double kFirstOffer = 25.5;
+const char* const kSparkle = "particles/tinyExp.plist";
+
+class ShoppingTest : public testing_support::GameTest {
+ protected:
+  void SetUp() override {
+    start(GamePlaySceneShopping::createScene());
+    job_ = dynamic_cast<GamePlaySceneShopping*>(director().scene()->children().front().get());
+    ASSERT_NE(job_, nullptr);
+  }
+
+  double now() const { return engine_->director().time(); }
+  // Runs until game time t (whole frames).
+  void until(double t) {
+    while (now() < t - 1e-9) steps(1);
+  }
+  eng::Node* item(bool boy, int i) { return boy ? job_->boyItems[i] : job_->girlItems[i]; }
+  eng::Vec2 trolleyCentre(bool boy) {
+    return (boy ? job_->boyTrolley : job_->girlTrolley)->bounds().center();
+  }
+  // A finger drag from `from` to `to` in a few moves, lifted at `to`.
+  void drag(eng::Vec2 from, eng::Vec2 to) {
+    down(from);
+    for (int k = 1; k <= 4; ++k) move(from + (to - from) * (k / 4.0f));
+    up(to);
+  }
+  // Waits until the customer's good i is offered, then drops it into the trolley; returns
+  // the time it landed.
+  double deliver(bool boy, int i) {
+    auto& available = boy ? job_->boyItemAvailable : job_->girlItemAvailable;
+    while (!available[i]) steps(1);
+    eng::Vec2 from = item(boy, i)->bounds().center();
+    down(from);
+    for (int k = 1; k <= 3; ++k) move(from + (trolleyCentre(boy) - from) * (k / 4.0f));
+    engine().touches().move(trolleyCentre(boy));
+    double landed = now();
+    steps(1);
+    up(trolleyCentre(boy));
+    return landed;
+  }
+  void deliverAll(bool boy) {
+    for (int i = 0; i < GamePlaySceneShopping::kItems; ++i) deliver(boy, i);
+  }
+
+  // Animations and effects started from `from` on, each as (time after from, file, name).
+  using Step = std::tuple<double, std::string, std::string>;
+  std::vector<Step> stepsSince(double from, double to) const {
+    std::vector<Step> out;
+    for (auto& e : trace_) {
+      if (e.t < from - 1e-9 || e.t > to + 1e-9) continue;
+      double at = std::round((e.t - from) * 30) / 30;
+      if (e.ev == "anim") out.emplace_back(at, e.str("file"), e.str("name"));
+      if (e.ev == "effect") out.emplace_back(at, "effect", e.str("path"));
+      // The finger's sparkle is left out: it restarts on every touch.
+      if (e.ev == "particle" && e.str("op") == "restart" && e.str("node") != kSparkle)
+        out.emplace_back(at, "particle", e.str("node"));
+    }
+    return out;
+  }
+  static void expectSteps(const std::vector<Step>& actual, const std::vector<Step>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      auto [t, file, name] = expected[i];
+      EXPECT_NEAR(std::get<0>(actual[i]), t, 1e-6) << file << " " << name;
+      EXPECT_EQ(std::get<1>(actual[i]), file) << "step " << i << " at " << t;
+      EXPECT_EQ(std::get<2>(actual[i]), name) << "step " << i << " at " << t;
+    }
+  }
+  size_t count(const std::string& ev, const std::string& field, const std::string& value) const {
+    size_t n = 0;
+    for (auto& e : trace_) n += e.ev == ev && e.str(field) == value;
+    return n;
+  }
+
+  GamePlaySceneShopping* job_ = nullptr;
+};
+
+TEST_F(ShoppingTest, TheOpeningPlaysStepByStepAndOffersTheGirlsFirstGoodAt25AndAHalf) {
+  until(26);
+  const std::string back = "shoppingBack.csb", p1 = "shoppingpass1.csb", p2 = "shoppingpass2.csb",
+                    girl = "shoppingCh1.csb", bubble = "shoppingGirlPop.csb";
+  expectSteps(stepsSince(0, 26), {
+                                     {0, p1, "Breathing"},
+                                     {0, p2, "Breathing"},
+                                     {0, girl, "Breathing"},
+                                     {0, "shoppingCh2.csb", "Breathing"},
+                                     {0, "HandPointer.csb", "HandPointerAni"},
+                                     {0, "effect", "sounds/Shoppingstart.mp3"},
+                                     {1, back, "PassangeCome"},
+                                     {1, p1, "Walking"},
+                                     {1, p2, "Walking"},
+                                     {4.5, back, "PopUpCome0"},
+                                     {4.5, p2, "PopUp0"},
+                                     {5, "effect", "sounds/popup1.mp3"},
+                                     {5, p2, "PopUp1"},
+                                     {9.5, p2, "PopUp2"},
+                                     {9.5, back, "PopUpOut0"},
+                                     {10.5, back, "PopUpCome1"},
+                                     {10.5, p1, "PopUp0"},
+                                     {11, "effect", "sounds/popup2.mp3"},
+                                     {11, p1, "PopUp1"},
+                                     {13, p1, "PopUp2"},
+                                     {13, back, "PopUpOut1"},
+                                     {14, back, "PassangeOut"},
+                                     {14, p1, "Walking"},
+                                     {14, p2, "Walking"},
+                                     {17, "particle", "particles/DressUpEnd.plist"},
+                                     {19, "shopping.csb", "GirlCome"},
+                                     {19.5, girl, "Walking"},
+                                     {22, bubble, "PopCome0"},
+                                     {22, girl, "PopUp0"},
+                                     {22.5, girl, "PopUp1"},
+                                     {24.5, girl, "PopUp2"},
+                                     {24.5, bubble, "PopOut0"},
+                                 });
+  EXPECT_TRUE(job_->girlStar->visible());
+  EXPECT_TRUE(job_->girlItemAvailable[0]);
+  EXPECT_TRUE(events("error").empty());
+}
+
+TEST_F(ShoppingTest, WalkersStopOnTheStandingPoseAndThePanelGoesAtSeventeen) {
+  auto leg = [this](const char* person) { return node(person)->find("LegL")->rotation(); };
+  auto standsStill = [&](std::initializer_list<const char*> people) {
+    for (int f = 0; f < 5; ++f, steps(1))
+      for (auto* person : people) EXPECT_EQ(leg(person), 0) << person << " at " << now();
+  };
+  until(4);
+  standsStill({"Pass1", "Pass2"});
+  until(14.2);
+  EXPECT_NE(leg("Pass1"), 0) << "walking on";
+  until(17 - kFrame);
+  EXPECT_TRUE(job_->backPanel->visible());
+  until(17);
+  EXPECT_FALSE(job_->backPanel->visible());
+  until(21);
+  standsStill({"Ch0"});
+}
+
+TEST_F(ShoppingTest, DuringTheOpeningNoGoodAnswersAndTheHandPointerStaysHidden) {
+  for (double t : {10.0, 22.0, kFirstOffer - 2 * kFrame}) {
+    until(t);
+    for (bool boy : {false, true}) {
+      eng::Vec2 home = item(boy, 0)->position();
+      drag(item(boy, 0)->bounds().center(), trolleyCentre(boy));
+      EXPECT_EQ(item(boy, 0)->position(), home);
+      EXPECT_FALSE(job_->handPointer->visible());
+      EXPECT_FALSE(job_->busy);
+    }
+  }
+  EXPECT_EQ(count("anim", "name", "girlitemDrop0"), 0u);
+}
+
+TEST_F(ShoppingTest, HomeDuringTheOpeningLeavesWithThePointerForTheRepairingJob) {
+  until(10);
+  tap(job_->homeButton->position());
+  EXPECT_EQ(engine().store().get_int("HandPointerPosition", 0), 2);
+  EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 1u);
+  size_t anims = events("anim").size();
+  until(26);
+  EXPECT_EQ(events("anim").size(), anims) << "the opening was stopped";
+}
+
+TEST_F(ShoppingTest, OnlyTheGoodUnderTheStarAnswers) {
+  until(kFirstOffer);
+  for (bool boy : {false, true})
+    for (int i = boy ? 0 : 1; i < GamePlaySceneShopping::kItems; ++i) {
+      eng::Vec2 home = item(boy, i)->position();
+      drag(item(boy, i)->bounds().center(), trolleyCentre(false));
+      EXPECT_EQ(item(boy, i)->position(), home) << (boy ? "boy " : "girl ") << i;
+      EXPECT_TRUE(job_->girlStar->visible());
+      EXPECT_FALSE(job_->busy);
+    }
+  EXPECT_EQ(count("anim", "file", "shopping.csb"), 1u) << "only GirlCome";
+  deliver(false, 0);
+  EXPECT_EQ(count("anim", "name", "girlitemDrop0"), 1u);
+}
+
+TEST_F(ShoppingTest, AGoodLandsOnlyWithTheFingerInsideTheTrolleysBox) {
+  until(kFirstOffer);
+  eng::Rect box = job_->girlTrolley->bounds();
+  struct Case {
+    const char* where;
+    eng::Vec2 finger;
+    bool lands;
+  };
+  const Case cases[] = {
+      {"left of the box", {box.min_x() - 1, box.center().y}, false},
+      {"right of the box", {box.max_x() + 1, box.center().y}, false},
+      {"above the box", {box.center().x, box.max_y() + 1}, false},
+      {"below the box", {box.center().x, box.min_y() - 1}, false},
+      {"inside the top edge", {box.center().x, box.max_y() - 1}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    while (job_->busy) steps(1);
+    down(item(false, 0)->bounds().center());
+    move(c.finger);
+    up(c.finger);
+    EXPECT_EQ(count("anim", "name", "girlitemDrop0"), c.lands ? 1u : 0u);
+  }
+}
+
+TEST_F(ShoppingTest, ALandingCheersAndOffersTheNextGoodSevenAndAHalfSecondsLater) {
+  until(kFirstOffer);
+  eng::Vec2 from = item(false, 0)->bounds().center();
+  down(from);
+  EXPECT_FALSE(job_->girlStar->visible());
+  EXPECT_TRUE(job_->handPointer->visible());
+  const eng::Vec2 held = from - eng::Vec2{60, 60};
+  move(held);
+  EXPECT_EQ(item(false, 0)->position(), held) << "follows the finger";
+  engine().touches().move(trolleyCentre(false));
+  double landed = now();
+  steps(1);
+  EXPECT_TRUE(job_->busy);
+  EXPECT_FALSE(job_->handPointer->visible());
+  EXPECT_FALSE(job_->girlItemAvailable[0]);
+  up(trolleyCentre(false));
+
+  until(landed + 3 - kFrame);
+  eng::Vec2 sparkle = job_->touchSparkle->position();
+  tap({600, 100});
+  EXPECT_EQ(job_->touchSparkle->position(), sparkle) << "refused while busy";
+  until(landed + 3);
+  EXPECT_FALSE(job_->busy);
+  EXPECT_EQ(job_->girlStar->position(), job_->girlItemHome[1]);
+  EXPECT_FALSE(job_->girlStar->visible());
+  until(landed + 7.5 - 2 * kFrame);
+  drag(item(false, 1)->bounds().center(), trolleyCentre(false));
+  EXPECT_EQ(item(false, 1)->position(), job_->girlItemHome[1]) << "not offered yet";
+  until(landed + 7.5);
+  EXPECT_TRUE(job_->girlStar->visible());
+  EXPECT_TRUE(job_->girlItemAvailable[1]);
+
+  const std::string girl = "shoppingCh1.csb", bubble = "shoppingGirlPop.csb";
+  auto steps_after = stepsSince(landed, landed + 7.5);
+  ASSERT_GE(steps_after.size(), 2u);
+  EXPECT_TRUE(std::regex_match(std::get<2>(steps_after[1]),
+                               std::regex(R"(sounds/ShoppingDrag/[01]\.mp3)")));
+  EXPECT_TRUE(std::regex_match(std::get<2>(steps_after[2]),
+                               std::regex(R"(sounds/ShoppingExp/[0-4]\.mp3)")));
+  std::get<2>(steps_after[1]) = "drag", std::get<2>(steps_after[2]) = "praise";
+  expectSteps(steps_after, {
+                               {0, "shopping.csb", "girlitemDrop0"},
+                               {0, "effect", "drag"},
+                               {1, "effect", "praise"},
+                               {1, girl, "exp"},
+                               {3, "particle", "particles/DressUpEnd.plist"},
+                               {4, bubble, "PopCome1"},
+                               {4, girl, "PopUp0"},
+                               {4.5, girl, "PopUp1"},
+                               {6.5, girl, "PopUp2"},
+                               {6.5, bubble, "PopOut1"},
+                           });
+}
+
+TEST_F(ShoppingTest, AGoodLetGoOutsideFliesHomeBlocksTouchesAndShowsTheStarAgain) {
+  for (bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "lifted");
+    until(kFirstOffer + (cancelled ? 2 : 0));
+    eng::Vec2 from = item(false, 0)->bounds().center();
+    down(from);
+    move({600, 120});
+    if (cancelled)
+      engine().touches().cancel({600, 120});
+    else
+      engine().touches().end({600, 120});
+    double released = now();
+    steps(1);
+    EXPECT_TRUE(job_->busy);
+    EXPECT_FALSE(job_->handPointer->visible());
+    EXPECT_FALSE(job_->girlStar->visible());
+    until(released + 0.3);
+    EXPECT_EQ(item(false, 0)->position(), job_->girlItemHome[0]);
+    until(released + 0.5 - kFrame);
+    EXPECT_TRUE(job_->busy);
+    until(released + 0.5);
+    EXPECT_FALSE(job_->busy);
+    EXPECT_TRUE(job_->girlStar->visible());
+    EXPECT_TRUE(job_->girlItemAvailable[0]) << "still offered";
+  }
+  deliver(false, 0);
+  EXPECT_EQ(count("anim", "name", "girlitemDrop0"), 1u);
+}
+
+TEST_F(ShoppingTest, AfterTheGirlsSeventhGoodTheBoyTakesOverThirteenAndAHalfSecondsLater) {
+  for (int i = 0; i < 6; ++i) deliver(false, i);
+  double landed = deliver(false, 6);
+  while (now() < landed + 13.5 - 1e-9) {
+    ASSERT_TRUE(job_->busy) << "at " << now() - landed;
+    ASSERT_FALSE(job_->boyItemAvailable[0]);
+    steps(1);
+  }
+  EXPECT_FALSE(job_->busy);
+  EXPECT_TRUE(job_->boyStar->visible());
+  EXPECT_TRUE(job_->boyItemAvailable[0]);
+  auto after = stepsSince(landed + 2, landed + 13.5);
+  const std::string boy = "shoppingCh2.csb", bubble = "shoppingBoyPop.csb";
+  expectSteps(after, {
+                         {1, "particle", "particles/DressUpEnd.plist"},
+                         {3, "shopping.csb", "RemoveGirl"},
+                         {3, "shoppingCh1.csb", "Walking"},
+                         {5, "shopping.csb", "BoyCome"},
+                         {5.5, boy, "Walking"},
+                         {8, bubble, "PopCome0"},
+                         {8, boy, "PopUp0"},
+                         {8.5, boy, "PopUp1"},
+                         {10.5, boy, "PopUp2"},
+                         {10.5, bubble, "PopOut0"},
+                     });
+  until(landed + 9.5);  // stopped on the standing pose at 9
+  EXPECT_EQ(node("Ch1")->find("LegL")->rotation(), 0) << "the boy stands still";
+}
+
+TEST_F(ShoppingTest, TheJobEndsEightSecondsAfterTheBoysSeventhGood) {
+  deliverAll(false);
+  for (int i = 0; i < 6; ++i) deliver(true, i);
+  double landed = deliver(true, 6);
+  until(landed + 8 - kFrame);
+  EXPECT_EQ(count("effect", "path", "sounds/completion-sound-1.mp3"), 0u);
+  until(landed + 8);
+  auto after = stepsSince(landed + 2, landed + 8);
+  expectSteps(after, {
+                         {1, "particle", "particles/DressUpEnd.plist"},
+                         {3, "shopping.csb", "RemoveBoy"},
+                         {3, "shoppingCh2.csb", "Walking"},
+                         {6, "effect", "sounds/completion-sound-1.mp3"},
+                         {6, "particle", "Complation"},
+                     });
+  EXPECT_FALSE(job_->busy);
+  EXPECT_EQ(job_->homeButton->scale_x(), 0);
+  EXPECT_EQ(job_->nextButton->scale_x(), 0);
+  EXPECT_FALSE(job_->soundMenu->visible());
+  EXPECT_TRUE(events("error").empty());
+}
+
+TEST_F(ShoppingTest, SoundVariantsStayWithinTheirFiles) {
+  // One landing per seed: its drop sound and its praise.
+  const uint32_t seeds[GamePlaySceneShopping::kItems] = {1, 2, 7, 42, 1000, 65535, 4294967295u};
+  for (int i = 0; i < GamePlaySceneShopping::kItems; ++i) {
+    SCOPED_TRACE("seed " + std::to_string(seeds[i]));
+    while (!job_->girlItemAvailable[i]) steps(1);
+    engine().random().seed(seeds[i]);
+    size_t before = events("effect").size();
+    double landed = deliver(false, i);
+    until(landed + 1);
+    auto effects = events("effect");
+    ASSERT_EQ(effects.size(), before + 2);
+    EXPECT_TRUE(std::regex_match(effects[before].str("path"),
+                                 std::regex(R"(sounds/ShoppingDrag/[01]\.mp3)")));
+    EXPECT_TRUE(std::regex_match(effects[before + 1].str("path"),
+                                 std::regex(R"(sounds/ShoppingExp/[0-4]\.mp3)")));
+    for (size_t e = before; e < effects.size(); ++e)
+      EXPECT_TRUE(engine().files().find(effects[e].str("path"))) << effects[e].str("path");
+  }
+}
+
+}  // namespace
