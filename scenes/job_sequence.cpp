@@ -2,18 +2,20 @@
 
 #include <array>
 
+#include "jobs/shopping/shopping_scene.h"
+
 namespace scenes {
 namespace {
 
 // One line per job, in the order of the sequence: a job enters the game when its
 // createScene takes its place here (null: not built yet).
 std::array<SceneFactory, 6> jobs = {
-    nullptr,  // 1 GamePlaySceneCleaning
-    nullptr,  // 2 GamePlaySceneShopping
-    nullptr,  // 3 GamePlaySceneRepairing
-    nullptr,  // 4 GamePlaySceneBagloading
-    nullptr,  // 5 GamePlaySceneTrainInner
-    nullptr,  // 6 GamePlaySceneTrackFinding
+    nullptr,                              // 1 GamePlaySceneCleaning
+    &GamePlaySceneShopping::createScene,  // 2
+    nullptr,                              // 3 GamePlaySceneRepairing
+    nullptr,                              // 4 GamePlaySceneBagloading
+    nullptr,                              // 5 GamePlaySceneTrainInner
+    nullptr,                              // 6 GamePlaySceneTrackFinding
 };
 
 SceneFactory* slot(int n) {

@@ -9,6 +9,8 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "jobs/shopping/shopping_scene.h"
+#include "scenes/job_sequence.h"
+#include "scenes/level_up.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -93,6 +95,10 @@ class ShoppingTest : public testing_support::GameTest {
   GamePlaySceneShopping* job_ = nullptr;
 };
 
+TEST_F(ShoppingTest, IsTheSecondJobOfTheSequence) {
+  EXPECT_EQ(scenes::job_factory(2), &GamePlaySceneShopping::createScene);
+}
+
 TEST_F(ShoppingTest, TheOpeningPlaysStepByStepAndOffersTheGirlsFirstGoodAt25AndAHalf) {
   until(26);
   const std::string back = "shoppingBack.csb", p1 = "shoppingpass1.csb", p2 = "shoppingpass2.csb",
@@ -168,14 +174,20 @@ TEST_F(ShoppingTest, DuringTheOpeningNoGoodAnswersAndTheHandPointerStaysHidden) 
   EXPECT_EQ(count("anim", "name", "girlitemDrop0"), 0u);
 }
 
-TEST_F(ShoppingTest, HomeDuringTheOpeningLeavesWithThePointerForTheRepairingJob) {
+TEST_F(ShoppingTest, HomeDuringTheOpeningLeavesForTheSelectionPointingAtTheRepairingJob) {
   until(10);
   tap(job_->homeButton->position());
   EXPECT_EQ(engine().store().get_int("HandPointerPosition", 0), 2);
+  EXPECT_EQ(events("scene").back().str("class"), "GamePlaySceneSelection");
   EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 1u);
-  size_t anims = events("anim").size();
+  auto opening = [this] {
+    size_t n = 0;
+    for (auto& e : events("anim")) n += e.str("file") == "shoppingBack.csb";
+    return n;
+  };
+  size_t before = opening();
   until(26);
-  EXPECT_EQ(events("anim").size(), anims) << "the opening was stopped";
+  EXPECT_EQ(opening(), before) << "the opening was stopped";
 }
 
 TEST_F(ShoppingTest, OnlyTheGoodUnderTheStarAnswers) {
@@ -349,7 +361,24 @@ TEST_F(ShoppingTest, TheJobEndsEightSecondsAfterTheBoysSeventhGood) {
   EXPECT_EQ(job_->homeButton->scale_x(), 0);
   EXPECT_EQ(job_->nextButton->scale_x(), 0);
   EXPECT_FALSE(job_->soundMenu->visible());
+  LevelUp* popup = nullptr;
+  for (auto& child : job_->children())
+    if (auto* p = dynamic_cast<LevelUp*>(child.get())) popup = p;
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->level, 2);
+  EXPECT_EQ(popup->z_order(), 10);
+  steps(1);
+  EXPECT_NEAR(time_of("effect", "path", "sounds/when-sparkles-drop.mp3"), landed + 8, kFrame + 1e-6)
+      << "the reward animation runs";
   EXPECT_TRUE(events("error").empty());
+
+  // The popup's replay goes through the job sequence back to a fresh shopping job.
+  seconds(1.5);
+  tap(center_of("replay"));
+  seconds(0.6);
+  EXPECT_EQ(events("scene").back().str("class"), "GamePlaySceneShopping");
+  EXPECT_EQ(events("entered").back().str("class"), "GamePlaySceneShopping");
+  EXPECT_EQ(events("entered").size(), 2u);
 }
 
 TEST_F(ShoppingTest, SoundVariantsStayWithinTheirFiles) {

@@ -4,6 +4,8 @@
 
 #include "engine/timeline.h"
 #include "framework/create.h"
+#include "scenes/level_up.h"
+#include "scenes/selection.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ JobValues shoppingValues() {
   v.soundAt = {110, 550};
   v.nextJob = nullptr;  // the repairing job is not built yet
   v.homePointer = 2;
+  v.homeScene = &GamePlaySceneSelection::createScene;
   v.mainTimelines = 2;  // main A plays everything; main B stays paused
   v.asksForInterstitial = true;
   v.soundBeforeParticle = true;
@@ -93,4 +96,6 @@ void GamePlaySceneShopping::addExtrasAfterCompletionParticle() {
   handTimeline_->play("HandPointerAni", true);
 }
 
-void GamePlaySceneShopping::openLevelUp() {}  // the popup is not built yet
+void GamePlaySceneShopping::openLevelUp() {
+  if (auto popup = LevelUp::createLevelUp(nullptr, this, 2)) add(std::move(popup), 10)->showLevel();
+}
