@@ -154,24 +154,25 @@ void JobScene::leaveHome() {
 }
 
 void JobScene::nextJobStep() {
-  if (!values_.nextJob) return;  // that job is not built yet
+  if (values_.gateKey && !unlocked()) {
+    bridge::SendMessageWithParams(values_.gateMessage);
+    return;
+  }
+  SceneFactory next = values_.nextJob ? values_.nextJob() : nullptr;
+  if (!next) return;  // that job is not built yet
   if (values_.gateKey) {
-    if (!unlocked()) {
-      bridge::SendMessageWithParams(values_.gateMessage);
-      return;
-    }
     eng::engine().touches().remove_all();
     stop_all_actions();
     stopAllEffect();
     playEffect("sounds/selection.mp3");
-    runScene(values_.nextJob());
+    runScene(next());
     return;
   }
   stopAllEffect();
   disableSceneTouch();
   playEffect("sounds/selection.mp3");
   eng::engine().touches().remove_all();
-  runWithInterScene(values_.nextJob());
+  runWithInterScene(next());
 }
 
 void JobScene::snapBack(eng::Node* item, eng::Vec2 home, std::function<void()> resumeHint) {

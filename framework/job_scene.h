@@ -28,8 +28,10 @@ struct JobValues {
   const char* sceneFile = nullptr;
   const char* startSound = nullptr;
   eng::Vec2 nextAt, homeAt, soundAt;
-  bool nextHidden = false;            // scaled to 0 at creation and never tested
-  SceneFactory nextJob = nullptr;     // null until that job exists: next does nothing
+  bool nextHidden = false;  // scaled to 0 at creation and never tested
+  // The next job's createScene, asked for when next is pressed: null until that job exists,
+  // and next then does nothing.
+  std::function<SceneFactory()> nextJob;
   bool nextWithInterScene = true;     // ungated jobs; gated ones change with runScene
   const char* gateKey = nullptr;      // the unlock key of a gated next button
   const char* gateMessage = nullptr;  // sent while it is locked

@@ -1,10 +1,21 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/autoplay.h"
 #include "host/run.h"
 #include "host/script_runner.h"
 
 namespace host {
+
+std::function<bool()> job_autoplay(Session& session) {
+  auto player = std::make_shared<std::unique_ptr<Autoplay>>();
+  return [&session, player] {
+    if (!*player) *player = std::make_unique<Autoplay>(session, false);
+    bool going = (*player)->before_frame();
+    if (!going) player->reset();
+    return going;
+  };
+}
 
 int run_headless(const Options& o, Session& session, const std::vector<Command>& script) {
   auto& director = session.engine.director();
@@ -16,12 +27,18 @@ int run_headless(const Options& o, Session& session, const std::vector<Command>&
   };
   if (!o.script.empty()) {
     ScriptRunner runner(session, script);
+    runner.autoplay = job_autoplay(session);
     while (!out_of_time() && runner.before_frame()) session.frame();
     if (auto& e = runner.error()) {
       std::fprintf(stderr, "station: %s line %d: %s\n", o.script.c_str(), e->line,
                    e->message.c_str());
       return 2;
     }
+    return 0;
+  }
+  if (o.autoplay) {
+    Autoplay player(session, true);
+    while (!out_of_time() && player.before_frame()) session.frame();
     return 0;
   }
   while (!out_of_time()) session.frame();

@@ -9,6 +9,7 @@
 #include "engine/offscreen_frame.h"
 #include "host/java_standin.h"
 #include "host/run.h"
+#include "host/standin_overlay.h"
 #include "host/trace_writer.h"
 #include "host/window_host.h"
 
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
   if (options->java_side)
     java_side.emplace(session,
                       window ? host::JavaStandin::Clock::wall : host::JavaStandin::Clock::game);
+  if (java_side)
+    session.window_overlay = [&java_side](SDL_Renderer*, eng::Canvas& canvas, eng::Size) {
+      host::draw_standin(*java_side, canvas);
+    };
   host::launch_game(session);
   if (window) return window->run(*options, session, script);
   return host::run_headless(*options, session, script);

@@ -8,6 +8,8 @@
 
 #include "engine/frame_painter.h"
 #include "engine/sdl_canvas.h"
+#include "host/autoplay.h"
+#include "host/run.h"
 #include "host/script_runner.h"
 
 namespace host {
@@ -34,8 +36,9 @@ class WindowRun {
     if (!session_.to_foreground) session_.to_foreground = [&director] { director.resume(); };
   }
 
-  // Plays until the window closes or the run is over; the runner, if any, plays the script.
-  void play(ScriptRunner* runner) {
+  // Plays until the window closes or the run is over; `before_frame`, if any, plays a script
+  // or the built-in player and says when it is over.
+  void play(const std::function<bool()>& before_frame) {
     const double step = eng::Director::kStep;
     const double ticks = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -51,7 +54,7 @@ class WindowRun {
           owed = 0;
           break;
         }
-        advance(runner);
+        advance(before_frame);
       }
       draw();
       if (owed < step) SDL_Delay(Uint32((step - owed) * 1000));
@@ -59,9 +62,9 @@ class WindowRun {
   }
 
  private:
-  void advance(ScriptRunner* runner) {
+  void advance(const std::function<bool()>& before_frame) {
     if (engine_.director().time() >= limit_ - 1e-9 || engine_.quit_requested() ||
-        (runner && !runner->before_frame())) {
+        (before_frame && !before_frame())) {
       over_ = true;
       return;
     }
@@ -190,11 +193,17 @@ Window::~Window() {
 int Window::run(const Options& o, Session& session, const std::vector<Command>& script) {
   WindowRun run(window_, renderer_, in_background_, o, session);
   if (o.script.empty()) {
-    run.play(nullptr);
+    if (!o.autoplay) {
+      run.play(nullptr);
+      return 0;
+    }
+    Autoplay player(session, true);
+    run.play([&player] { return player.before_frame(); });
     return 0;
   }
   ScriptRunner runner(session, script);
-  run.play(&runner);
+  runner.autoplay = job_autoplay(session);
+  run.play([&runner] { return runner.before_frame(); });
   if (auto& e = runner.error()) {
     std::fprintf(stderr, "station: %s line %d: %s\n", o.script.c_str(), e->line,
                  e->message.c_str());

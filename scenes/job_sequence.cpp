@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "jobs/cleaning/cleaning_scene.h"
 #include "jobs/shopping/shopping_scene.h"
 
 namespace scenes {
@@ -10,7 +11,7 @@ namespace {
 // One line per job, in the order of the sequence: a job enters the game when its
 // createScene takes its place here (null: not built yet).
 std::array<SceneFactory, 6> jobs = {
-    nullptr,                              // 1 GamePlaySceneCleaning
+    &GamePlaySceneCleaning::createScene,  // 1
     &GamePlaySceneShopping::createScene,  // 2
     nullptr,                              // 3 GamePlaySceneRepairing
     nullptr,                              // 4 GamePlaySceneBagloading

@@ -65,7 +65,7 @@ JobValues values(const char* gate_key = nullptr) {
   v.nextAt = {680, 550};
   v.homeAt = {520, 550};
   v.soundAt = {600, 550};
-  v.nextJob = &next_stand_in;
+  v.nextJob = [] { return &next_stand_in; };
   v.homeScene = &selection_stand_in;
   v.homePointer = 3;
   if (gate_key) {

@@ -1,0 +1,165 @@
+#include "host/autoplay.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/trace.h"
+#include "scenes/job_sequence.h"
+
+namespace host {
+namespace {
+
+// Longest a player may stand still in a job before the run gives up on it.
+constexpr int kStuckFrames = 30 * 120;
+// How long the popup needs before its buttons answer, with a margin.
+constexpr int kPopupFrames = 75;
+
+eng::Vec2 centre(eng::Node* n) {
+  return n->world_bounds().center();
+}
+
+}  // namespace
+
+void Gestures::down(eng::Vec2 p) {
+  events_.push_back([p](eng::Engine& e) { e.touches().begin(p); });
+}
+
+void Gestures::up(eng::Vec2 p) {
+  events_.push_back([p](eng::Engine& e) { e.touches().end(p); });
+}
+
+void Gestures::tap(eng::Vec2 p) {
+  down(p);
+  up(p);
+}
+
+void Gestures::move_to(eng::Vec2 from, eng::Vec2 to, int frames) {
+  for (int k = 1; k <= frames; ++k) {
+    eng::Vec2 at = from + (to - from) * (float(k) / float(frames));
+    events_.push_back([at](eng::Engine& e) { e.touches().move(at); });
+  }
+}
+
+void Gestures::drag(eng::Vec2 from, eng::Vec2 to, int frames) {
+  down(from);
+  move_to(from, to, frames);
+  up(to);
+}
+
+void Gestures::scrub(eng::Vec2 p, int moves) {
+  for (int k = 0; k < moves; ++k) {
+    eng::Vec2 at = p + eng::Vec2{k % 2 == 0 ? 2.0f : -2.0f, 0};
+    events_.push_back([at](eng::Engine& e) { e.touches().move(at); });
+  }
+}
+
+void Gestures::pause(int frames) {
+  for (int k = 0; k < frames; ++k) events_.push_back([](eng::Engine&) {});
+}
+
+bool Gestures::play_one(eng::Engine& engine) {
+  if (events_.empty()) return false;
+  auto event = std::move(events_.front());
+  events_.pop_front();
+  event(engine);
+  return true;
+}
+
+Autoplay::Autoplay(Session& session, bool whole_game) : s_(session), whole_game_(whole_game) {}
+
+Autoplay::~Autoplay() {
+  write_index();
+}
+
+eng::Node* Autoplay::running_layer() const {
+  auto* scene = s_.engine.director().scene();
+  return scene && !scene->children().empty() ? scene->children()[0].get() : nullptr;
+}
+
+void Autoplay::shot(const std::string& name) {
+  std::string file = std::to_string(shots_.size() + 1) + "-" + name;
+  std::fprintf(stderr, "autoplay: %s\n", name.c_str());
+  if (s_.save_shot(file)) shots_.push_back(file);
+}
+
+void Autoplay::write_index() {
+  if (shots_.empty()) return;
+  std::ofstream out(s_.shots / "index.html");
+  out << "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Station Jobs: autoplay</title>\n"
+         "<style>body{font-family:sans-serif;background:#223}figure{display:inline-block;"
+         "margin:8px;color:#fff}img{width:480px;border:2px solid #fff}</style>\n";
+  for (auto& s : shots_)
+    out << "<figure><img src=\"" << s << ".png\"><figcaption>" << s << "</figcaption></figure>\n";
+}
+
+bool Autoplay::before_frame() {
+  if (done_) return false;
+  if (gestures_.play_one(s_.engine)) return true;
+  auto& director = s_.engine.director();
+  auto* scene = director.scene();
+  if (!scene || director.in_transition()) return true;
+  const std::string& label = scene->label();
+  eng::Node* layer = running_layer();
+  if (label != scene_label_) {
+    scene_label_ = label;
+    idle_frames_ = 0;
+  }
+  if (++idle_frames_ > kStuckFrames) {
+    eng::report_error("autoplay: " + label + " made no progress for 120 s");
+    return done_ = false;
+  }
+  if (label == "Policy" || label == "Splash") return true;
+  if (label == "MainMenu") {
+    if (!whole_game_) return done_ = false;
+    // Let the introduction play out, then press play.
+    if (idle_frames_ < 30 * 10) return true;
+    shot("main-menu");
+    if (auto* play = scene->find("playBtn")) gestures_.tap(centre(play));
+    gestures_.pause(30 * 3);
+    idle_frames_ = 0;
+    return true;
+  }
+  if (label == "GamePlaySceneSelection") {
+    if (!whole_game_) return done_ = false;
+    if (idle_frames_ < 30 * 2) return true;
+    shot("selection");
+    if (auto* board = scene->find("board" + std::to_string(next_job_)))
+      gestures_.tap(centre(board));
+    // A locked board asks for a video first; tap it again once the answer has come.
+    gestures_.pause(30 * 4);
+    idle_frames_ = 0;
+    return true;
+  }
+  auto player = job_players().find(label);
+  if (player == job_players().end() || !layer) {
+    eng::report_error("autoplay: no player for scene " + label);
+    return done_ = false;
+  }
+  if (playing_ != label) {
+    playing_ = label;
+    player_ = player->second();
+    idle_frames_ = 0;
+  }
+  if (!player_->finished(*layer)) {
+    player_->next(*layer, gestures_,
+                  [this](const std::string& stage) { shot(playing_ + "-" + stage); });
+    if (!gestures_.empty()) idle_frames_ = 0;
+    return true;
+  }
+  // The popup's buttons answer once its reward animation is over.
+  if (++popup_frames_ < kPopupFrames) return true;
+  popup_frames_ = 0;
+  shot(label + "-popup");
+  player_.reset();
+  playing_.clear();
+  int job = next_job_;
+  if (!whole_game_ || !scenes::job_factory(job + 1)) return done_ = false;
+  eng::Node* next = layer->find("next_btn");
+  if (!next || !next->visible()) return done_ = false;
+  next_job_ = job + 1;
+  gestures_.tap(centre(next));
+  idle_frames_ = 0;
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,17 @@
+// The built-in player's players, one line a job.
+#include "host/autoplay.h"
+
+namespace host {
+
+std::unique_ptr<JobPlayer> cleaning_player();
+std::unique_ptr<JobPlayer> shopping_player();
+
+const std::map<std::string, JobPlayerFactory>& job_players() {
+  static const std::map<std::string, JobPlayerFactory> players = {
+      {"GamePlaySceneCleaning", &cleaning_player},
+      {"GamePlaySceneShopping", &shopping_player},
+  };
+  return players;
+}
+
+}  // namespace host

@@ -1,0 +1,202 @@
+// The three panels in which pieces are put in place one at a time: rubbish into the bin,
+// board pieces onto their shadows, track pieces into the gaps of the rails.
+#include <string>
+
+#include "engine/action.h"
+#include "engine/particles.h"
+#include "engine/timeline.h"
+#include "jobs/cleaning/cleaning_scene.h"
+
+namespace {
+
+std::string numbered(const char* prefix, int n) {
+  return prefix + std::to_string(n);
+}
+
+}  // namespace
+
+void GamePlaySceneCleaning::setUpPanel(Panel& panel, const char* node, const char* file, int items,
+                                       const char* target_prefix, int first_target) {
+  panel.node = rootNode->lookup(node);
+  panel.timeline = eng::Timeline::attach(*panel.node, file);
+  panel.timeline->hold(0);
+  panel.targets.assign(items, nullptr);
+  for (int k = 0; k < items; ++k) {
+    panel.items.push_back(panel.node->lookup(numbered("item", k)));
+    panel.itemHome.push_back(panel.items.back()->position());
+    if (target_prefix && k >= first_target)
+      panel.targets[k] = panel.node->lookup(numbered(target_prefix, k));
+  }
+  panel.itemAvailable.assign(items, false);
+  panel.itemDragging.assign(items, false);
+  if (target_prefix) panel.star = panel.node->lookup<eng::ParticleSystem>("star");
+}
+
+void GamePlaySceneCleaning::offerItem(Panel& panel, int k) {
+  busy = false;
+  panel.timeline->play(numbered("itemAni", k), true);
+  panel.itemAvailable[k] = true;
+}
+
+void GamePlaySceneCleaning::openDustbin() {
+  using namespace eng::act;
+  dustbin.timeline->play("BinCome", false);
+  run(seq(wait(1.0), call([this] {
+            playEffect("sounds/spider-cleaning.mp3");
+            offerItem(dustbin, 0);
+          })));
+}
+
+void GamePlaySceneCleaning::openBoard() {
+  using namespace eng::act;
+  busy = true;
+  board.node->run(fade_in(2.0));
+  run(seq(wait(2.5), call([this] { offerItem(board, 0); })));
+}
+
+void GamePlaySceneCleaning::openTrack() {
+  using namespace eng::act;
+  busy = true;
+  track.node->run(fade_in(2.0));
+  run(seq(wait(2.5), call([this] { offerItem(track, 0); })));
+}
+
+bool GamePlaySceneCleaning::pickUpItem(eng::Vec2 p) {
+  for (Panel* panel : {&dustbin, &board, &track}) {
+    for (size_t k = 0; k < panel->items.size(); ++k) {
+      if (!panel->itemAvailable[k] || !panel->items[k]->bounds().contains(p)) continue;
+      playEffect("sounds/selection.mp3");
+      panel->timeline->stop();
+      panel->timeline->play(numbered("itemEmpty", int(k)), false);
+      if (panel == &track && k == 0) {
+        // The first track piece is only tapped away.
+        using namespace eng::act;
+        busy = true;
+        track.timeline->play("itemDrop0", false);
+        playEffect("sounds/touch-on-map.mp3");
+        track.itemAvailable[0] = false;
+        run(seq(wait(1.0), call([this] { track.star->restart(); }), wait(1.0),
+                call([this] { offerItem(track, 1); })));
+        return true;
+      }
+      panel->selectedItem = int(k);
+      panel->itemDragging[k] = true;
+      if (panel == &board && k <= 2) board.targets[k]->set_visible(true);
+      return true;
+    }
+  }
+  return false;
+}
+
+void GamePlaySceneCleaning::holdItem(eng::Vec2 p) {
+  for (Panel* panel : {&dustbin, &board, &track}) {
+    int k = panel->selectedItem;
+    if (!panel->itemDragging[k]) continue;
+    panel->items[k]->set_position(p);
+    if (!panel->targets[k]->bounds().contains(p)) continue;
+    panel->itemAvailable[k] = false;
+    panel->itemDragging[k] = false;
+    if (panel == &dustbin) landBinItem(k);
+    if (panel == &board) landBoardItem(k);
+    if (panel == &track) landTrackItem(k);
+  }
+}
+
+bool GamePlaySceneCleaning::letItemGo() {
+  for (Panel* panel : {&dustbin, &board, &track}) {
+    int k = panel->selectedItem;
+    if (!panel->itemDragging[k]) continue;
+    panel->itemDragging[k] = false;
+    if (panel == &board) board.targets[k]->set_visible(false);
+    snapBack(panel->items[k], panel->itemHome[k],
+             [panel, k] { panel->timeline->play(numbered("itemAni", k), true); });
+    return true;
+  }
+  return false;
+}
+
+void GamePlaySceneCleaning::landBinItem(int k) {
+  using namespace eng::act;
+  busy = true;
+  dustbin.timeline->play(numbered("itemDrop", k), false);
+  playEffect("sounds/drag-items.mp3");
+  if (k < 3) {
+    run(seq(wait(1.3333), call([this, k] {
+              playEffect("sounds/DustBin/0.mp3");
+              offerItem(dustbin, k + 1);
+            })));
+    return;
+  }
+  run(seq(wait(1.3333), call([this] {
+            playEffect("sounds/DustBin/0.mp3");
+            endBurst->restart();
+          }),
+          wait(2.0), call([this] { dustbin.timeline->play("RemoveBin", false); }), wait(1.0),
+          call([this] {
+            playEffect("sounds/spider-cleaning.mp3");
+            offerTool(1);
+          })));
+}
+
+void GamePlaySceneCleaning::landBoardItem(int k) {
+  using namespace eng::act;
+  if (k == 3) {
+    // The fourth piece stays where it landed, shadow and all, and the mirror comes.
+    board.timeline->play("itemDrop3", false);
+    run(seq(wait(2.0), call([this] { stopAllEffect(); }), wait(2.0), call([this] {
+              stopAllEffect();
+              board.star->restart();
+              playEffect("sounds/DustBin/0.mp3");
+            }),
+            wait(1.0), call([this] { board.timeline->play("MirrorCome", false); }), wait(1.0),
+            call([this] { offerItem(board, 4); })));
+    return;
+  }
+  board.items[k]->set_visible(false);
+  board.targets[k]->set_visible(false);
+  board.timeline->play(numbered("itemDrop", k), false);
+  playEffect("sounds/touch-on-map.mp3");
+  if (k < 4) {
+    run(seq(wait(1.0), call([this] { board.star->restart(); }), wait(1.0), call([this, k] {
+              playPraise();
+              offerItem(board, k + 1);
+            })));
+    return;
+  }
+  run(seq(wait(1.0), call([this] { board.star->restart(); }), wait(1.0), call([this] {
+            playPraise();
+            board.timeline->play("RemoveGrid", false);
+          }),
+          wait(1.0), call([this] { mainTimeline()->play("BoardShow", false); }), wait(1.0),
+          call([this] { endBurst->restart(); }), wait(2.0), call([this] { offerTool(4); })));
+}
+
+void GamePlaySceneCleaning::landTrackItem(int k) {
+  using namespace eng::act;
+  busy = true;
+  track.timeline->play(numbered("itemDrop", k), false);
+  playEffect("sounds/drag-items.mp3");
+  if (k < 4) {
+    if (k > 1) track.items[k]->set_visible(false);
+    run(seq(wait(1.3333), call([this, k] {
+              track.star->restart();
+              offerItem(track, k + 1);
+              if (k == 3) playEffect("sounds/when-nuts-tight.mp3");
+            })));
+    return;
+  }
+  run(seq(wait(1.5), call([this] { stopAllEffect(); }), wait(1.3333),
+          call([this] { stopAllEffect(); }), wait(1.0), call([this] { track.star->restart(); }),
+          wait(1.0), call([this] {
+            track.node->run(fade_out(2.0));
+            mainTimeline()->play("TrackShow", false);
+          }),
+          wait(2.0), call([this] { endBurst->restart(); }), wait(2.0), call([this] {
+            trainTimeline->play("TrainComing", false);
+            playEffect("sounds/train-sound.mp3");
+          }),
+          wait(3.0), call([this] {
+            trainTimeline->play("TrainAni", true);
+            offerTool(5);
+          })));
+}

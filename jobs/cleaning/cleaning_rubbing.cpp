@@ -1,0 +1,104 @@
+// The stages played by dragging a tool: the brush rubs three dirt patches away, the duster
+// rubs the spider away, the petrol nozzle is brought to the fuel cap.
+#include "engine/action.h"
+#include "engine/particles.h"
+#include "engine/timeline.h"
+#include "jobs/cleaning/cleaning_scene.h"
+
+namespace {
+
+// A patch or the spider counts as clean once its opacity is below this.
+constexpr int kClean = 21;
+
+}  // namespace
+
+void GamePlaySceneCleaning::rubWithBrush(eng::Vec2 p) {
+  eng::Node* brush = tools[1];
+  brush->set_position(p);
+  for (int i = 0; i < 3; ++i) {
+    if (!brush->bounds().intersects(dirt[i]->bounds())) {
+      rubEffects[i]->set_visible(false);
+      continue;
+    }
+    rubEffects[i]->set_visible(true);
+    if (dirt[i]->opacity() < kClean) {
+      dirt[i]->set_opacity(0);
+      rubEffects[i]->set_visible(false);
+      brushRubCount = 0;
+      stopAllEffect();
+      dirtClean[i] = true;
+    } else {
+      if (++brushRubCount % 30 == 0) playEffect("sounds/floor-cleaning.mp3");
+      dirt[i]->set_opacity(dirt[i]->opacity() - 1);
+    }
+  }
+  if (!(dirtClean[0] && dirtClean[1] && dirtClean[2])) return;
+  for (auto* effect : rubEffects) effect->set_visible(false);
+  dusterEffect->set_visible(false);
+  brushRubCount = 0;
+  stopAllEffect();
+  toolAvailable[1] = false;
+  toolDragging[1] = false;
+  busy = true;
+  playPraise();
+  using namespace eng::act;
+  brush->run(move_to(0.3, toolHome[1]));
+  run(seq(wait(0.5), call([this] {
+            tools[1]->set_scale(0.37f);
+            endBurst->restart();
+          }),
+          wait(2.0), call([this] { mainTimeline()->play("SpidarCome", false); }), wait(1.0),
+          call([this] { offerTool(2); })));
+}
+
+void GamePlaySceneCleaning::rubWithDuster(eng::Vec2 p) {
+  eng::Node* duster = tools[2];
+  duster->set_position(p);
+  if (!spider->bounds().contains(p)) return;
+  dusterEffect->set_visible(true);
+  if (spider->opacity() >= kClean) {
+    if (++dusterRubCount % 40 == 0) playEffect("sounds/spidercleaning.mp3");
+    spider->set_opacity(spider->opacity() - 1);
+    return;
+  }
+  stopAllEffect();
+  dusterRubCount = 0;
+  spider->set_opacity(0);
+  toolAvailable[2] = false;
+  toolDragging[2] = false;
+  dusterEffect->set_visible(false);
+  busy = true;
+  playPraise();
+  using namespace eng::act;
+  duster->run(move_to(0.3, toolHome[2]));
+  run(seq(wait(0.5), call([this] { endBurst->restart(); }), wait(2.0),
+          call([this] { mainTimeline()->play("SpidarOut", false); }), wait(1.0), call([this] {
+            girlBTimeline->stop();
+            girlBTimeline->play("Expression", true);
+            offerTool(3);
+          })));
+}
+
+void GamePlaySceneCleaning::fillPetrol(eng::Vec2 p) {
+  eng::Node* nozzle = tools[5];
+  nozzle->set_position(p);
+  if (!nozzle->bounds().intersects(fuelCap->bounds())) return;
+  toolAvailable[5] = false;
+  toolDragging[5] = false;
+  busy = true;
+  nozzle->set_visible(false);
+  trainTimeline->play("TrainCapRemove0", false);
+  mainTimeline()->play("petrolFilling", false);
+  playEffect("sounds/petrol-fillin.mp3", true);
+  using namespace eng::act;
+  run(seq(wait(4.5), call([this] {
+            stopAllEffect();
+            trainTimeline->play("TrainCapRemove1", false);
+          }),
+          wait(1.0), call([this] {
+            trainTimeline->play("TrainAni", true);
+            endBurst->restart();
+          }),
+          wait(2.0), call([this] { mainTimeline()->play("RemoveButton", false); }), wait(1.0),
+          call([this] { runCompletion(); })));
+}

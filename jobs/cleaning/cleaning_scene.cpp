@@ -1,0 +1,157 @@
+#include "jobs/cleaning/cleaning_scene.h"
+
+#include <string>
+
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "engine/timeline.h"
+#include "jobs/job_links.h"
+
+namespace {
+
+JobValues cleaningValues() {
+  JobValues v;
+  v.number = 1;
+  v.sceneFile = "cleaning.csb";
+  v.startSound = "sounds/cleaningstart.mp3";
+  v.nextAt = {480, 560};
+  v.homeAt = {340, 560};
+  v.soundAt = {410, 560};
+  v.nextJob = jobs::next_job_after(1);
+  v.homePointer = 1;
+  v.homeScene = jobs::selection_scene();
+  v.mainTimelines = 2;  // the second stays paused
+  v.asksForInterstitial = true;
+  return v;
+}
+
+const eng::Vec2 kDusterHome{365.33f, 91.43f};
+
+std::string numbered(const char* prefix, int n) {
+  return prefix + std::to_string(n);
+}
+
+}  // namespace
+
+GamePlaySceneCleaning::GamePlaySceneCleaning() : JobScene(cleaningValues()) {}
+
+std::unique_ptr<eng::Scene> GamePlaySceneCleaning::createScene() {
+  return framework::job_scene<GamePlaySceneCleaning>("GamePlaySceneCleaning");
+}
+
+std::unique_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(eng::PhysicsWorld* world) {
+  auto layer = std::make_unique<GamePlaySceneCleaning>();
+  if (!layer->init(world)) return nullptr;
+  return layer;
+}
+
+void GamePlaySceneCleaning::setUpJob() {
+  back = rootNode->lookup("BackBg");
+  backTimeline = eng::Timeline::attach(*back, "cleaningback.csb");
+  backTimeline->play("BackAni", true);
+  girl = rootNode->lookup("Girl");
+  girlATimeline = eng::Timeline::attach(*girl, "cleaningGirl.csb");
+  girlBTimeline = eng::Timeline::attach(*girl, "cleaningGirl.csb");
+  girlATimeline->play("Breathing", true);
+  girlBTimeline->play("TrainAni", true);
+  train = rootNode->lookup("TrainBg");
+  trainTimeline = eng::Timeline::attach(*train, "cleaningTrain.csb");
+  trainTimeline->hold(0);
+  for (int i = 0; i < 6; ++i) tools[i] = rootNode->lookup(numbered("btn", i));
+  for (int i = 0; i < 3; ++i) dirt[i] = rootNode->lookup(numbered("dust", i));
+  selectedTool = 0;
+  fuelCap = rootNode->lookup("dummycap");
+  spider = rootNode->lookup("spider");
+  for (int i = 0; i < 3; ++i) rubEffects[i] = rootNode->lookup(numbered("Brushdust", i));
+  dusterEffect = tools[2]->lookup("spidardust");
+  setUpPanel(dustbin, "dustbinBg", "cleaningdustbin.csb", 4, nullptr, 0);
+  setUpPanel(board, "BoardBg", "cleaningboardRepair.csb", 5, "shadow", 0);
+  setUpPanel(track, "TrackBg", "cleaningTrackRepair.csb", 5, "Applyitem", 1);
+  dustbin.targets.assign(4, dustbin.node->lookup("bin"));
+  // Looked up with the others and never tested: the first track piece is only tapped.
+  track.node->lookup("Applyitem0");
+}
+
+void GamePlaySceneCleaning::opening() {
+  using namespace eng::act;
+  run(seq(wait(1.0), call([this] { mainTimeline()->play("ButtonCome", false); }), wait(2.0),
+          call([this] {
+            for (int i = 0; i < 6; ++i) toolHome[i] = tools[i]->position();
+            mainTimeline()->play("btnAni0", true);
+            toolHome[2] = kDusterHome;
+            toolAvailable[0] = true;
+          })));
+}
+
+void GamePlaySceneCleaning::offerTool(int i) {
+  mainTimeline()->play(numbered("btnAni", i), true);
+  toolAvailable[i] = true;
+  busy = false;
+}
+
+void GamePlaySceneCleaning::playPraise() {
+  playEffect("sounds/ShoppingExp/" + std::to_string(eng::engine().random().next() % 5) + ".mp3");
+}
+
+bool GamePlaySceneCleaning::jobTouchBegan(eng::Vec2 p) {
+  for (int i = 0; i < 6; ++i) {
+    if (!toolAvailable[i] || !tools[i]->bounds().contains(p)) continue;
+    playEffect("sounds/selection.mp3");
+    mainTimeline()->stop();
+    mainTimeline()->play(numbered("btnEmpty", i), false);
+    switch (i) {
+      case 0:
+        openDustbin();
+        toolAvailable[0] = false;
+        break;
+      case 3:
+        openBoard();
+        toolAvailable[3] = false;
+        break;
+      case 4:
+        openTrack();
+        toolAvailable[4] = false;
+        break;
+      case 1:
+        tools[1]->set_scale(0.9f);
+        [[fallthrough]];
+      default:
+        selectedTool = i;
+        toolDragging[i] = true;
+        return true;
+    }
+    break;
+  }
+  pickUpItem(p);
+  return true;
+}
+
+void GamePlaySceneCleaning::jobTouchMoved(eng::Vec2 p) {
+  if (toolDragging[1]) rubWithBrush(p);
+  if (toolDragging[2]) rubWithDuster(p);
+  if (toolDragging[5]) fillPetrol(p);
+  holdItem(p);
+}
+
+void GamePlaySceneCleaning::jobTouchEnded(eng::Vec2) {
+  if (toolDragging[selectedTool]) {
+    letToolGo();
+    return;
+  }
+  letItemGo();
+}
+
+void GamePlaySceneCleaning::letToolGo() {
+  int tool = selectedTool;
+  toolDragging[tool] = false;
+  for (auto* effect : rubEffects) effect->set_visible(false);
+  dusterEffect->set_visible(false);
+  snapBack(tools[tool], toolHome[tool], [this, tool] {
+    if (tool == 1) tools[1]->set_scale(0.37f);
+    mainTimeline()->play(numbered("btnAni", tool), true);
+  });
+}
+
+void GamePlaySceneCleaning::openLevelUp() {
+  jobs::open_level_up(this, 1);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The cleaning job: six tools offered one after another, each opening one stage (the
+// dustbin panel, the brush, the duster, the board panel, the track panel, the petrol
+// nozzle), then the level-up popup for job 1.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "framework/job_scene.h"
+
+namespace eng {
+class ParticleSystem;
+class Timeline;
+}  // namespace eng
+
+class GamePlaySceneCleaning : public JobScene {
+ public:
+  GamePlaySceneCleaning();
+  static std::unique_ptr<eng::Scene> createScene();
+  static std::unique_ptr<GamePlaySceneCleaning> create(eng::PhysicsWorld* world);
+
+  // A panel in which pieces are put in place one at a time (dustbin, board, track).
+  struct Panel {
+    eng::Node* node = nullptr;
+    eng::Timeline* timeline = nullptr;
+    std::vector<eng::Node*> items;
+    std::vector<eng::Node*> targets;  // per item; null where the item has none
+    eng::ParticleSystem* star = nullptr;
+    std::vector<bool> itemAvailable, itemDragging;
+    std::vector<eng::Vec2> itemHome;
+    int selectedItem = 0;
+  };
+
+  std::array<eng::Node*, 6> tools{};
+  std::array<bool, 6> toolAvailable{};
+  std::array<bool, 6> toolDragging{};
+  int selectedTool = 0;
+  std::array<eng::Vec2, 6> toolHome{};
+  int brushRubCount = 0, dusterRubCount = 0;
+  std::array<eng::Node*, 3> dirt{};
+  std::array<bool, 3> dirtClean{};
+  std::array<eng::Node*, 3> rubEffects{};
+  eng::Node* spider = nullptr;
+  eng::Node* dusterEffect = nullptr;
+  eng::Node* fuelCap = nullptr;
+  eng::Node* back = nullptr;
+  eng::Node* girl = nullptr;
+  eng::Node* train = nullptr;
+  eng::Timeline* backTimeline = nullptr;
+  eng::Timeline* girlATimeline = nullptr;
+  eng::Timeline* girlBTimeline = nullptr;
+  eng::Timeline* trainTimeline = nullptr;
+  Panel dustbin, board, track;
+
+ protected:
+  void setUpJob() override;
+  void opening() override;
+  bool jobTouchBegan(eng::Vec2 p) override;
+  void jobTouchMoved(eng::Vec2 p) override;
+  void jobTouchEnded(eng::Vec2 p) override;
+  void openLevelUp() override;
+
+ private:
+  eng::Timeline* mainTimeline() const { return mainTimelines[0]; }
+  void offerTool(int i);
+  void letToolGo();
+  void playPraise();
+
+  // The rubbing and petrol stages, on every move of a dragged tool.
+  void rubWithBrush(eng::Vec2 p);
+  void rubWithDuster(eng::Vec2 p);
+  void fillPetrol(eng::Vec2 p);
+
+  // The panels.
+  void setUpPanel(Panel& panel, const char* node, const char* file, int items,
+                  const char* target_prefix, int first_target);
+  void openDustbin();
+  void openBoard();
+  void openTrack();
+  bool pickUpItem(eng::Vec2 p);
+  void holdItem(eng::Vec2 p);
+  bool letItemGo();
+  void landBinItem(int k);
+  void landBoardItem(int k);
+  void landTrackItem(int k);
+  void offerItem(Panel& panel, int k);
+};

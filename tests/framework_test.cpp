@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "engine/sprite.h"
+#include "framework/load_ad.h"
+#include "tests/fixture.h"
+
+namespace {
+
+class Probe : public loadAd {};
+
+class FrameworkTest : public testing_support::EngineTest {
+ protected:
+  FrameworkTest() {
+    auto scene = std::make_unique<eng::Scene>("Probe");
+    layer_ = scene->add(std::make_unique<Probe>());
+    director().run_first(std::move(scene));
+  }
+  ~FrameworkTest() override { director().shutdown(); }
+  std::vector<std::string> sent() const {
+    std::vector<std::string> out;
+    for (auto& e : events("send")) out.push_back(e.str("text"));
+    return out;
+  }
+  Probe* layer_;
+};
+
+TEST_F(FrameworkTest, PlayAnimationFrameCounts) {
+  struct Case {
+    int count;
+    bool reverse;
+    std::vector<std::string> images;
+  };
+  const Case cases[] = {
+      {1, false, {}},
+      {1, true, {"F/0.png"}},
+      {4, false, {"F/1.png", "F/2.png", "F/3.png"}},
+      {4, true, {"F/3.png", "F/2.png", "F/1.png", "F/0.png"}},
+  };
+  for (auto& c : cases) {
+    auto* sprite = layer_->add(std::make_unique<eng::Sprite>());
+    std::vector<std::string> shown;
+    // Record every image the animation puts on the sprite, frame by frame.
+    layer_->playAnimation(sprite, c.count, "F/", 0.1f, 1, c.reverse);
+    std::string last;
+    for (int f = 0; f < 30; ++f) {
+      steps(1);
+      if (sprite->image() != last && !sprite->image().empty()) shown.push_back(sprite->image());
+      last = sprite->image();
+    }
+    EXPECT_EQ(shown, c.images) << c.count << (c.reverse ? " reversed" : "");
+    sprite->remove_from_parent();
+  }
+}
+
+TEST_F(FrameworkTest, PlayAnimationWithRepeatMinusOneGoesOnAndAPassLastsItsFrames) {
+  auto* sprite = layer_->add(std::make_unique<eng::Sprite>());
+  layer_->playAnimation(sprite, 26, "Flag/", 0.1f, -1, false);
+  seconds(2.4);
+  EXPECT_EQ(sprite->image(), "Flag/25.png");  // the last of 25 frames, from 2.4 s to 2.5 s
+  seconds(0.1);
+  EXPECT_EQ(sprite->image(), "Flag/1.png");  // the second pass
+  seconds(60);
+  EXPECT_EQ(sprite->action_count(), 1u);
+}
+
+TEST_F(FrameworkTest, ScaleUpDownPulsesForeverAndDiesWithItsNode) {
+  auto* node = layer_->add(std::make_unique<eng::Node>());
+  layer_->scaleUpDown(node, 0.3f, 1.1f, 1.0f);
+  layer_->scaleUpDown(node, 0.3f, 1.1f, 1.0f);  // twice: two pulses at once
+  EXPECT_EQ(node->action_count(), 2u);
+  float biggest = 0;
+  for (int f = 0; f < 36; ++f) {
+    steps(1);
+    biggest = std::max(biggest, node->scale_x());
+  }
+  EXPECT_NEAR(biggest, 1.1f, 0.02f);
+  EXPECT_NEAR(node->scale_x(), 1.0f, 1e-4);  // one whole pulse is 1.2 s
+  node->remove_from_parent();
+  steps(60);
+}
+
+TEST_F(FrameworkTest, TheSoundButtonMutesTheMusicButNotWhileTouchIsLocked) {
+  engine().store().set_bool("soundState", true);
+  Probe fresh;  // a scene's construction takes the sound state
+  EXPECT_TRUE(fresh.soundOn);
+  layer_->soundOn = true;
+  layer_->addSoundButton(60, 60, layer_);
+  ASSERT_NE(layer_->soundButton, nullptr);
+  EXPECT_EQ(layer_->soundButton->image(), "soundOn.png");
+  engine().store().set_bool("touchState", false);
+  layer_->menuSoundCallback(layer_->soundButton);
+  EXPECT_TRUE(layer_->soundOn);
+  EXPECT_TRUE(engine().store().get_bool("soundState", false));
+  seconds(0.2);
+  EXPECT_NEAR(layer_->soundButton->scale_x(), 0.8f, 1e-3);  // the press still shows
+  engine().store().set_bool("touchState", true);
+  layer_->menuSoundCallback(layer_->soundButton);
+  EXPECT_FALSE(layer_->soundOn);
+  EXPECT_FALSE(engine().store().get_bool("soundState", true));
+  EXPECT_FLOAT_EQ(engine().audio().music_volume(), 0);
+  EXPECT_EQ(layer_->soundButton->image(), "soundOff.png");
+  layer_->playbackGroundMusic("bg.mp3");  // off: nothing starts
+  EXPECT_TRUE(events("music").empty());
+  layer_->playEffect("sounds/selection.mp3");  // effects always play
+  EXPECT_EQ(events("effect").size(), 1u);
+  layer_->menuSoundCallback(nullptr);  // another sender does nothing
+  EXPECT_FALSE(layer_->soundOn);
+  layer_->hideSoundBtn();
+  EXPECT_FALSE(layer_->soundMenu->visible());
+  EXPECT_FALSE(layer_->soundMenu->enabled());
+  layer_->showSoundBtn();
+  EXPECT_TRUE(layer_->soundMenu->visible());
+}
+
+TEST_F(FrameworkTest, SetSceneScaleByTheBannerKeys) {
+  struct Case {
+    bool scaleY, allowed;
+    int banner;
+    float expected_scale;
+    std::vector<std::string> sent;
+  };
+  const std::string show = R"({"calling_method_name":"showAd"})";
+  const std::string ask =
+      R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})";
+  const Case cases[] = {
+      {false, false, 0, 1.0f, {}},
+      {false, true, 0, 1.0f, {ask}},
+      {true, false, 90, 1.0f - 90.0f / 640, {show}},
+      {true, true, 0, 1.0f, {show}},
+      {true, true, 640, 0.0f, {show}},
+  };
+  for (auto& c : cases) {
+    trace_.clear();
+    layer_->set_scale(1);
+    engine().store().set_bool("scaleY", c.scaleY);
+    engine().store().set_bool("bannerAllowed", c.allowed);
+    engine().store().set_int("adData", c.banner);
+    layer_->setSceneScale(layer_);
+    layer_->setSceneScale(layer_);  // absolute, not cumulative
+    EXPECT_FLOAT_EQ(layer_->scale_y(), c.expected_scale) << c.banner;
+    EXPECT_FLOAT_EQ(layer_->scale_x(), 1.0f);
+    std::vector<std::string> twice = c.sent;
+    twice.insert(twice.end(), c.sent.begin(), c.sent.end());
+    EXPECT_EQ(sent(), twice);
+  }
+  // loadBannerAd asks even where scenes may not.
+  trace_.clear();
+  engine().store().set_bool("scaleY", false);
+  engine().store().set_bool("bannerAllowed", false);
+  layer_->loadBannerAd(layer_);
+  EXPECT_EQ(sent(), std::vector<std::string>{ask});
+}
+
+TEST_F(FrameworkTest, EveryNewSceneOpensTheTouchLock) {
+  engine().store().set_bool("touchState", false);
+  Probe another;
+  EXPECT_TRUE(another.isSceneTouchEnable());
+  another.disableSceneTouch();
+  EXPECT_FALSE(layer_->isSceneTouchEnable());
+}
+
+}  // namespace
