@@ -67,13 +67,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: cannot write trace %s\n", options->trace.c_str());
     return 2;
   }
-  host::Session session{.engine = engine,
-                        .shots = options->shots,
-                        .java = {},
-                        .before_step = {},
-                        .to_background = {},
-                        .to_foreground = {},
-                        .window_overlay = {}};
+  host::Session session(engine, options->shots);
   session.java = [](const std::string& text) { bridge::receive_from_java(text); };
   std::optional<host::JavaStandin> java_side;
   if (options->java_side)

@@ -14,6 +14,9 @@ struct SDL_Renderer;
 namespace host {
 
 struct Session {
+  Session(eng::Engine& e, std::filesystem::path shots_dir)
+      : engine(e), shots(std::move(shots_dir)) {}
+
   eng::Engine& engine;
   std::filesystem::path shots;
   // The native handler of messages from the Java side.

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 class JavaStandinTest : public testing_support::EngineTest {
  protected:
-  JavaStandinTest() : session_{engine(), data_ / "shots", {}, {}, {}, {}, {}} {}
+  JavaStandinTest() : session_(engine(), data_ / "shots") {}
   void frames(int n) {
     for (int i = 0; i < n; ++i) session_.frame();
   }

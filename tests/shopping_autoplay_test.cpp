@@ -14,13 +14,7 @@ class ShoppingAutoplayTest : public testing_support::GameTest {};
 
 TEST_F(ShoppingAutoplayTest, PlaysTheWholeJobToItsPopupWithAScreenshotOfEveryRequest) {
   eng::install_frame_writer(engine());
-  host::Session session{.engine = engine(),
-                        .shots = data_ / "shots",
-                        .java = {},
-                        .before_step = {},
-                        .to_background = {},
-                        .to_foreground = {},
-                        .window_overlay = {}};
+  host::Session session(engine(), data_ / "shots");
   start(GamePlaySceneShopping::createScene());
   int frames = 0;
   {

@@ -69,13 +69,7 @@ class WindowHostTest : public EngineTest {
   }
 
   std::unique_ptr<host::Window> window_;
-  host::Session session_{.engine = engine(),
-                         .shots = data_ / "shots",
-                         .java = {},
-                         .before_step = {},
-                         .to_background = {},
-                         .to_foreground = {},
-                         .window_overlay = {}};
+  host::Session session_{engine(), data_ / "shots"};
   int backs_ = 0;
 };
 

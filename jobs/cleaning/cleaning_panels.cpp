@@ -5,15 +5,10 @@
 #include "engine/action.h"
 #include "engine/particles.h"
 #include "engine/timeline.h"
+#include "framework/names.h"
 #include "jobs/cleaning/cleaning_scene.h"
 
-namespace {
-
-std::string numbered(const char* prefix, int n) {
-  return prefix + std::to_string(n);
-}
-
-}  // namespace
+using framework::numbered;
 
 void GamePlaySceneCleaning::setUpPanel(Panel& panel, const char* node, const char* file, int items,
                                        const char* target_prefix, int first_target) {

@@ -5,31 +5,31 @@
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/timeline.h"
+#include "framework/names.h"
 #include "jobs/job_links.h"
+
+using framework::numbered;
 
 namespace {
 
+// The cleaning job's values of the skeleton.
 JobValues cleaningValues() {
-  JobValues v;
-  v.number = 1;
-  v.sceneFile = "cleaning.csb";
-  v.startSound = "sounds/cleaningstart.mp3";
-  v.nextAt = {480, 560};
-  v.homeAt = {340, 560};
-  v.soundAt = {410, 560};
-  v.nextJob = jobs::next_job_after(1);
-  v.homePointer = 1;
-  v.homeScene = jobs::selection_scene();
-  v.mainTimelines = 2;  // the second stays paused
-  v.asksForInterstitial = true;
-  return v;
+  return {
+      .number = 1,
+      .sceneFile = "cleaning.csb",
+      .startSound = "sounds/cleaningstart.mp3",
+      .nextAt = {480, 560},
+      .homeAt = {340, 560},
+      .soundAt = {410, 560},
+      .nextJob = jobs::next_job_after(1),
+      .homePointer = 1,
+      .homeScene = jobs::selection_scene(),
+      .mainTimelines = 2,  // the second stays paused
+      .asksForInterstitial = true,
+  };
 }
 
 const eng::Vec2 kDusterHome{365.33f, 91.43f};
-
-std::string numbered(const char* prefix, int n) {
-  return prefix + std::to_string(n);
-}
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void GamePlaySceneCleaning::offerTool(int i) {
 }
 
 void GamePlaySceneCleaning::playPraise() {
-  playEffect("sounds/ShoppingExp/" + std::to_string(eng::engine().random().next() % 5) + ".mp3");
+  playEffect(framework::random_sound("sounds/ShoppingExp/", 5));
 }
 
 bool GamePlaySceneCleaning::jobTouchBegan(eng::Vec2 p) {

@@ -12,7 +12,7 @@ namespace {
 class JavaStandinWallClock : public testing_support::EngineTest {};
 
 TEST_F(JavaStandinWallClock, BannerAnswerArrivesFromAnotherThreadAfterASecond) {
-  host::Session session{engine(), data_ / "shots", {}, {}, {}, {}, {}};
+  host::Session session(engine(), data_ / "shots");
   host::JavaStandin standin(session, host::JavaStandin::Clock::wall);
   EXPECT_TRUE(session.before_step.empty());
   auto start = std::chrono::steady_clock::now();
