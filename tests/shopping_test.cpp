@@ -12,6 +12,7 @@
 #include "scenes/job_sequence.h"
 #include "scenes/level_up.h"
 #include "tests/game_fixture.h"
+#include "tests/stand_in_jobs.h"
 
 namespace {
 
@@ -188,6 +189,18 @@ TEST_F(ShoppingTest, HomeDuringTheOpeningLeavesForTheSelectionPointingAtTheRepai
   size_t before = opening();
   until(26);
   EXPECT_EQ(opening(), before) << "the opening was stopped";
+}
+
+TEST_F(ShoppingTest, NextLeadsToTheJobAfterItInTheSequence) {
+  struct RepairingStandIn {
+    SceneFactory old = scenes::replace_job(3, &testing_support::StandInJob<3>::createScene);
+    ~RepairingStandIn() { scenes::replace_job(3, old); }
+  } standIn;
+  until(5);
+  tap(job_->nextButton->position());
+  EXPECT_EQ(events("scene").back().str("class"), "StandInJob3");
+  EXPECT_EQ(events("effect").back().str("path"), "sounds/selection.mp3");
+  EXPECT_FALSE(events("stopEffects").empty());
 }
 
 TEST_F(ShoppingTest, OnlyTheGoodUnderTheStarAnswers) {

@@ -2,18 +2,13 @@
 // hand-over from the girl to the boy, or the end of the job.
 #include <string>
 
-#include "engine/engine.h"
 #include "engine/particles.h"
+#include "framework/names.h"
 #include "jobs/shopping/shopping_scene.h"
 #include "jobs/shopping/timeline_steps.h"
 
-namespace {
-
-std::string variant(const char* folder, int count) {
-  return folder + std::to_string(eng::engine().random().next() % count) + ".mp3";
-}
-
-}  // namespace
+using framework::numbered;
+using framework::random_sound;
 
 void GamePlaySceneShopping::land(Customer& c, int k) {
   using namespace eng::act;
@@ -22,13 +17,16 @@ void GamePlaySceneShopping::land(Customer& c, int k) {
   c.dragging[k] = false;
   handPointer->set_visible(false);
   busy = true;
-  once(mainTimelines[0], c.dropAnimation + std::to_string(k));
-  playEffect(variant("sounds/ShoppingDrag/", 2));
+  once(mainTimelines[0], numbered(c.dropAnimation, k));
+  playEffect(random_sound("sounds/ShoppingDrag/", 2));
   bool last = k == kItems - 1;
   eng::Timeline* character = c.character;
   // clang-format off
   run(seq(
-      wait(1), call([=, this] { playEffect(variant("sounds/ShoppingExp/", 5)); once(character, "exp"); }),
+      wait(1), call([=, this] {
+        playEffect(random_sound("sounds/ShoppingExp/", 5));
+        once(character, "exp");
+      }),
       wait(2), call([=, this, &c] {
         endBurst->restart();
         if (last) return;
@@ -46,14 +44,20 @@ eng::ActionPtr GamePlaySceneShopping::askFor(Customer& c, int item) {
   using namespace shopping;
   eng::Timeline* character = c.character;
   eng::Timeline* bubble = c.bubble;
-  std::string come = "PopCome" + std::to_string(item), out = "PopOut" + std::to_string(item);
+  std::string come = numbered("PopCome", item), out = numbered("PopOut", item);
   // clang-format off
   return seq(
       wait(1),   call([=] { once(bubble, come); once(character, "PopUp0"); }),
       wait(0.5), call([=] { loop(character, "PopUp1"); }),
       wait(2),   call([=] { character->stop(); once(character, "PopUp2"); once(bubble, out); }),
-      wait(1),   call([=, this, &c] { busy = false; c.star->set_visible(true); c.available[item] = true; }));
+      wait(1),   call([=, this, &c] { offer(c, item); }));
   // clang-format on
+}
+
+void GamePlaySceneShopping::offer(Customer& c, int item) {
+  busy = false;
+  c.star->set_visible(true);
+  c.available[item] = true;
 }
 
 eng::ActionPtr GamePlaySceneShopping::handOver() {

@@ -4,26 +4,27 @@
 
 #include "engine/timeline.h"
 #include "framework/create.h"
-#include "scenes/level_up.h"
-#include "scenes/selection.h"
+#include "framework/names.h"
+#include "jobs/job_links.h"
 
 namespace {
 
+// The shopping job's values of the skeleton.
 JobValues shoppingValues() {
-  JobValues v;
-  v.number = 2;
-  v.sceneFile = "shopping.csb";
-  v.startSound = "sounds/Shoppingstart.mp3";
-  v.nextAt = {180, 550};
-  v.homeAt = {40, 550};
-  v.soundAt = {110, 550};
-  v.nextJob = nullptr;  // the repairing job is not built yet
-  v.homePointer = 2;
-  v.homeScene = &GamePlaySceneSelection::createScene;
-  v.mainTimelines = 2;  // main A plays everything; main B stays paused
-  v.asksForInterstitial = true;
-  v.soundBeforeParticle = true;
-  return v;
+  return {
+      .number = 2,
+      .sceneFile = "shopping.csb",
+      .startSound = "sounds/Shoppingstart.mp3",
+      .nextAt = {180, 550},
+      .homeAt = {40, 550},
+      .soundAt = {110, 550},
+      .nextJob = jobs::next_job_after(2),
+      .homePointer = 2,
+      .homeScene = jobs::selection_scene(),
+      .mainTimelines = 2,  // main A plays everything; main B stays paused
+      .asksForInterstitial = true,
+      .soundBeforeParticle = true,
+  };
 }
 
 // A timeline of `file` on `node`, paused at frame 0.
@@ -34,6 +35,8 @@ eng::Timeline* paused(eng::Node* node, const std::string& file) {
 }
 
 }  // namespace
+
+using framework::numbered;
 
 GamePlaySceneShopping::GamePlaySceneShopping() : JobScene(shoppingValues()) {}
 
@@ -50,17 +53,17 @@ void GamePlaySceneShopping::setUpJob() {
   backTimeline_ = paused(backPanel, "shoppingBack.csb");
   backPanel->set_visible(true);
   for (int n = 1; n <= 2; ++n) {
-    auto* pass = passengers[n - 1] = backPanel->lookup("Pass" + std::to_string(n));
-    std::string file = "shoppingpass" + std::to_string(n) + ".csb";
+    auto* pass = passengers[n - 1] = backPanel->lookup(numbered("Pass", n));
+    std::string file = numbered("shoppingpass", n) + ".csb";
     passengerA_[n - 1] = paused(pass, file);
     passengerB_[n - 1] = paused(pass, file);
     passengerA_[n - 1]->play("Breathing", true);
   }
-  girl = rootNode->lookup("Ch0");
+  girl = rootNode->lookup(numbered("Ch", 0));
   girlA_ = paused(girl, "shoppingCh1.csb");
   girlB_ = paused(girl, "shoppingCh1.csb");
   girlA_->play("Breathing", true);
-  boy = rootNode->lookup("Ch1");
+  boy = rootNode->lookup(numbered("Ch", 1));
   boyA_ = paused(boy, "shoppingCh2.csb");
   boyB_ = paused(boy, "shoppingCh2.csb");
   boyA_->play("Breathing", true);
@@ -69,9 +72,8 @@ void GamePlaySceneShopping::setUpJob() {
   girlBubble = rootNode->lookup("GirlPopUpBg");
   girlBubbleTimeline_ = paused(girlBubble, "shoppingGirlPop.csb");
   for (int i = 0; i < kItems; ++i) {
-    std::string number = std::to_string(i + 1);
-    girlItems[i] = rootNode->lookup("girlitem" + number);
-    boyItems[i] = rootNode->lookup("boyitem" + number);
+    girlItems[i] = rootNode->lookup(numbered("girlitem", i + 1));
+    boyItems[i] = rootNode->lookup(numbered("boyitem", i + 1));
     girlItemAvailable[i] = boyItemAvailable[i] = false;
     girlItemDragging[i] = boyItemDragging[i] = false;
     girlItemHome[i] = girlItems[i]->position();
@@ -97,5 +99,5 @@ void GamePlaySceneShopping::addExtrasAfterCompletionParticle() {
 }
 
 void GamePlaySceneShopping::openLevelUp() {
-  if (auto popup = LevelUp::createLevelUp(nullptr, this, 2)) add(std::move(popup), 10)->showLevel();
+  jobs::open_level_up(this, 2);
 }

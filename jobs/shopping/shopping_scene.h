@@ -65,6 +65,7 @@ class GamePlaySceneShopping : public JobScene {
   void land(Customer& c, int k);
   // From the bubble showing good `item` to that good being offered.
   eng::ActionPtr askFor(Customer& c, int item);
+  void offer(Customer& c, int item);
   eng::ActionPtr handOver();
   eng::ActionPtr ending();
 
