@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "engine/timeline.h"
@@ -256,12 +258,46 @@ TEST_F(CleaningPanelTest, BoardPieceThreeKeepsItsPieceAndShadowAndTheFifthOffers
 
 TEST_F(CleaningPanelTest, TrackPieceZeroNeedsOnlyATap) {
   open(4, job_->track);
+  double tapped_at = director().time();
   tap(centre(job_->track.items[0]));
   EXPECT_FALSE(job_->track.itemAvailable[0]);
-  EXPECT_TRUE(job_->busy);
+  EXPECT_FALSE(job_->track.itemDragging[0]);
+  EXPECT_NEAR(time_of("anim", "name", "itemDrop0"), tapped_at, 1e-6);
   seconds(2);
   EXPECT_TRUE(job_->track.itemAvailable[1]);
   EXPECT_FALSE(job_->busy);
+}
+
+// Reactions that offer nothing meanwhile leave touches open: home and next still answer.
+TEST_F(CleaningPanelTest, PanelFadeInsAndTheFirstTrackPieceDoNotBlockTouches) {
+  const eng::Vec2 blank{930, 20};  // grass, clear of buttons, tools and pieces
+  struct Case {
+    const char* reaction;
+    std::function<void()> begin;
+  };
+  const Case cases[] = {
+      {"board panel fading in",
+       [&] {
+         offer_only(3);
+         tap(centre(job_->tools[3]));
+       }},
+      {"track panel fading in",
+       [&] {
+         offer_only(4);
+         tap(centre(job_->tools[4]));
+       }},
+      {"first track piece tapped",
+       [&] {
+         for (int f = 0; f < 120 && !job_->track.itemAvailable[0]; ++f) steps(1);
+         tap(centre(job_->track.items[0]));
+       }},
+  };
+  for (const auto& c : cases) {
+    c.begin();
+    EXPECT_FALSE(job_->busy) << c.reaction;
+    tap(blank);
+    EXPECT_EQ(job_->touchSparkle->position(), blank) << c.reaction;
+  }
 }
 
 }  // namespace

@@ -44,14 +44,12 @@ void GamePlaySceneCleaning::openDustbin() {
 
 void GamePlaySceneCleaning::openBoard() {
   using namespace eng::act;
-  busy = true;
   board.node->run(fade_in(2.0));
   run(seq(wait(2.5), call([this] { offerItem(board, 0); })));
 }
 
 void GamePlaySceneCleaning::openTrack() {
   using namespace eng::act;
-  busy = true;
   track.node->run(fade_in(2.0));
   run(seq(wait(2.5), call([this] { offerItem(track, 0); })));
 }
@@ -64,9 +62,9 @@ bool GamePlaySceneCleaning::pickUpItem(eng::Vec2 p) {
       panel->timeline->stop();
       panel->timeline->play(numbered("itemEmpty", int(k)), false);
       if (panel == &track && k == 0) {
-        // The first track piece is only tapped away.
+        // The first track piece is only tapped away; touches stay open meanwhile, as nothing
+        // else is offered.
         using namespace eng::act;
-        busy = true;
         track.timeline->play("itemDrop0", false);
         playEffect("sounds/touch-on-map.mp3");
         track.itemAvailable[0] = false;
