@@ -10,9 +10,9 @@
 namespace {
 
 std::filesystem::path temp_dir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "station-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) std::abort();
-  return tmpl;
+  auto dir = eng::make_temp_folder("station-bench-");
+  if (!dir) std::abort();
+  return *dir;
 }
 
 // One fixed step of 2,000 nodes, each running a looping sequence of moves and fades.
@@ -25,8 +25,8 @@ void StepOf2000AnimatedNodes(benchmark::State& state) {
       auto* n = scene->add(std::make_unique<eng::Node>());
       n->set_position(float(i % 960), float(i % 640));
       using namespace eng::act;
-      n->run(forever(seq(move_to(0.5, {100, 100}), fade_out(0.3), move_to(0.5, {800, 500}),
-                         fade_in(0.3))));
+      n->run(forever(
+          seq(move_to(0.5, {100, 100}), fade_out(0.3), move_to(0.5, {800, 500}), fade_in(0.3))));
     }
     engine.director().run_first(std::move(scene));
     for (auto _ : state) engine.director().step();

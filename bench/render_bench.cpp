@@ -30,9 +30,9 @@ void write_ball(const std::filesystem::path& file) {
 // renderer at 960 x 640: one frame, or one frame written as a PNG screenshot.
 template <bool kToPng>
 void FrameOf200Sprites(benchmark::State& state) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "station-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) std::abort();
-  std::filesystem::path dir = tmpl;
+  auto made = eng::make_temp_folder("station-bench-");
+  if (!made) std::abort();
+  std::filesystem::path dir = *made;
   write_ball(dir / "ball.png");
   {
     eng::Engine engine({dir, dir, 1, nullptr});

@@ -46,9 +46,9 @@ BENCHMARK(DecodeBinary);
 
 // Decoding and building the node tree, with the sprite's image measured once.
 void LoadNodeTree(benchmark::State& state) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "station-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) std::abort();
-  std::filesystem::path dir = tmpl;
+  auto made = eng::make_temp_folder("station-bench-");
+  if (!made) std::abort();
+  std::filesystem::path dir = *made;
   {
     const unsigned char png[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
                                    'I',  'H', 'D', 'R', 0,    0,    0,    40,   0, 0, 0, 40};

@@ -1,5 +1,7 @@
 #include "engine/files.h"
 
+#include <stdlib.h>
+
 #include <system_error>
 
 namespace eng {
@@ -24,6 +26,13 @@ std::optional<fs::path> Files::find(const std::string& name) const {
     if (fs::is_regular_file(candidate, ec)) return candidate;
   }
   return std::nullopt;
+}
+
+std::optional<fs::path> make_temp_folder(const std::string& prefix) {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return std::nullopt;
+  return fs::path(pattern);
 }
 
 }  // namespace eng

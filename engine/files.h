@@ -24,4 +24,8 @@ class Files {
   std::vector<std::filesystem::path> search_;
 };
 
+// A new, empty folder under the system's temporary folder, named prefix + a unique suffix;
+// nothing when none can be made.
+std::optional<std::filesystem::path> make_temp_folder(const std::string& prefix);
+
 }  // namespace eng

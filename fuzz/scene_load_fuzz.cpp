@@ -11,9 +11,9 @@
 namespace {
 
 std::filesystem::path temp_dir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "station-fuzz-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) std::abort();
-  return tmpl;
+  auto dir = eng::make_temp_folder("station-fuzz-");
+  if (!dir) std::abort();
+  return *dir;
 }
 
 eng::Engine& fuzz_engine() {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/files.h"
 #include "host/run.h"
 
 namespace host {
@@ -30,9 +31,7 @@ fs::path data_folder(const Options& o) {
     return fs::absolute(o.data);
   }
   if (o.headless) {
-    std::string tmpl = (fs::temp_directory_path(ec) / "station-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) return tmpl;
-    return fs::temp_directory_path(ec);
+    return eng::make_temp_folder("station-").value_or(fs::temp_directory_path(ec));
   }
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");

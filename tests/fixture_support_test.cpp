@@ -1,14 +1,15 @@
 // Support code of the test fixture (named *_test.cpp so the test target picks it up).
 #include <cstdlib>
 
+#include "engine/files.h"
 #include "tests/fixture.h"
 
 namespace testing_support {
 
 std::filesystem::path make_temp_dir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "station-test-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) std::abort();
-  return tmpl;
+  auto dir = eng::make_temp_folder("station-test-");
+  if (!dir) std::abort();
+  return *dir;
 }
 
 EngineTest::EngineTest() : assets_(make_temp_dir()), data_(make_temp_dir()) {
