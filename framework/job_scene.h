@@ -30,9 +30,9 @@ struct JobValues {
   eng::Vec2 nextAt, homeAt, soundAt;
   bool nextHidden = false;  // scaled to 0 at creation and never tested
   // The next job's createScene, asked for when next is pressed: null until that job exists,
-  // and next then does nothing.
+  // and next then does nothing. Ungated jobs change to it with runWithInterScene, gated ones
+  // (those with a gate key) with runScene.
   std::function<SceneFactory()> nextJob;
-  bool nextWithInterScene = true;     // ungated jobs; gated ones change with runScene
   const char* gateKey = nullptr;      // the unlock key of a gated next button
   const char* gateMessage = nullptr;  // sent while it is locked
   int homePointer = 0;                // "HandPointerPosition" written by home

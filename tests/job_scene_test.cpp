@@ -71,7 +71,6 @@ JobValues values(const char* gate_key = nullptr) {
   if (gate_key) {
     v.gateKey = gate_key;
     v.gateMessage = "callUnityAd30";
-    v.nextWithInterScene = false;
   }
   return v;
 }
