@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include "engine/action.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
@@ -82,6 +88,20 @@ class JobSceneTest : public testing_support::GameTest {
     job_ = scene->add(TestJob::create(scene->physics(), v));
     start(std::move(scene));
   }
+  // Effects, key writes, messages and scene changes since trace_[first], in order.
+  std::vector<std::string> reactions_since(size_t first) const {
+    std::vector<std::string> out;
+    for (size_t i = first; i < trace_.size(); ++i) {
+      const auto& e = trace_[i];
+      if (e.ev == "stopEffects")
+        out.push_back(e.ev);
+      else if (e.ev == "effect" || e.ev == "send" || e.ev == "scene")
+        out.push_back(e.ev + " " + e.str("path") + e.str("text") + e.str("class"));
+      else if (e.ev == "key" && std::holds_alternative<bool>(e.fields.at("value")))
+        out.push_back(e.str("key") + "=" + (std::get<bool>(e.fields.at("value")) ? "1" : "0"));
+    }
+    return out;
+  }
   TestJob* job_ = nullptr;
 };
 
@@ -132,6 +152,66 @@ TEST_F(JobSceneTest, ALockedNextButtonAsksForTheVideoOnEveryTapAndLeavesOnceUnlo
   EXPECT_EQ(events("scene").back().str("class"), "NextJob");
 }
 
+// Next leaves the way its kind of job does: an ungated job closes the touch lock and changes
+// with runWithInterScene; an open gate changes with runScene and leaves the lock alone.
+TEST_F(JobSceneTest, AnOpenNextButtonLeavesInTheOrderOfItsKind) {
+  struct Case {
+    const char* what;
+    const char* gate_key;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"ungated",
+       nullptr,
+       {"stopEffects", "touchState=0", "effect sounds/selection.mp3", "scene NextJob"}},
+      {"gate open",
+       "video30Viewed",
+       {"stopEffects", "effect sounds/selection.mp3", "scene NextJob"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine().store().set_bool("touchState", true);
+    if (c.gate_key) engine().store().set_bool(c.gate_key, true);
+    start_job(values(c.gate_key));
+    job_->run(eng::act::wait(10));
+    size_t first = trace_.size();
+    down(job_->nextButton->position());
+    EXPECT_EQ(reactions_since(first), c.want);
+    EXPECT_EQ(engine().touches().count(), 0u);
+    // Only the gated job stops its own actions before it goes.
+    EXPECT_EQ(job_->action_count(), c.gate_key ? 0u : 1u);
+    up(job_->nextButton->position());
+    seconds(1);
+  }
+}
+
+// Jobs 4 and 5 note, on each poll, that the video opening the job after them was watched.
+TEST_F(JobSceneTest, ThePollOfTheGatedJobsMarksTheLevelsItsVideoOpens) {
+  struct Case {
+    int number;
+    const char* watched;
+    bool level5, level6;
+  } cases[] = {
+      {4, "video20Viewed", true, false},  {4, "video10Viewed", false, false},
+      {5, "video10Viewed", false, true},  {5, "video20Viewed", false, false},
+      {3, "video20Viewed", false, false}, {3, "video10Viewed", false, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " " + c.watched);
+    auto& store = engine().store();
+    for (const char* key : {"video10Viewed", "video20Viewed", "level5Check", "level6Check"})
+      store.set_bool(key, false);
+    auto v = values("video30Viewed");
+    v.number = c.number;
+    start_job(v);
+    store.set_bool(c.watched, true);
+    seconds(0.1);
+    EXPECT_FALSE(store.get_bool("level5Check", false) || store.get_bool("level6Check", false));
+    seconds(0.1);
+    EXPECT_EQ(store.get_bool("level5Check", false), c.level5);
+    EXPECT_EQ(store.get_bool("level6Check", false), c.level6);
+  }
+}
+
 TEST_F(JobSceneTest, ASnapBackBlocksTouchesForHalfASecond) {
   start_job(values());
   down({700, 300});
@@ -175,6 +255,48 @@ TEST_F(JobSceneTest, CompletionHidesTheButtonsAndOpensThePopup) {
   EXPECT_EQ(job_->popups, 1);
   auto effects = events("effect");
   EXPECT_EQ(effects.back().str("path"), "sounds/completion-sound-1.mp3");
+}
+
+// The per-job forms of the completion: which of sound and burst comes first, and whether the
+// buttons vanish or home pulses (next staying where it is).
+TEST_F(JobSceneTest, TheCompletionOrdersItsSoundAndBurstAndPulsesHomeWhereTheJobSays) {
+  using Finish = JobValues::Finish;
+  struct Case {
+    const char* what;
+    Finish finish;
+    bool sound_first;
+  } cases[] = {
+      {"burst, then sound; hidden", Finish::HideButtons, false},
+      {"sound, then burst; hidden", Finish::HideButtons, true},
+      {"burst, then sound; home pulses", Finish::PulseHome, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto v = values();
+    v.finish = c.finish;
+    v.soundBeforeParticle = c.sound_first;
+    start_job(v);
+    size_t first = trace_.size();
+    job_->runCompletion();
+    std::vector<std::string> order;
+    for (size_t i = first; i < trace_.size(); ++i) {
+      const auto& e = trace_[i];
+      if (e.ev == "effect") order.push_back(e.str("path"));
+      if (e.ev == "particle" && e.str("op") == "restart") order.push_back(e.str("node"));
+    }
+    std::vector<std::string> want = {"Complation", "sounds/completion-sound-1.mp3"};
+    if (c.sound_first) std::swap(want[0], want[1]);
+    EXPECT_EQ(order, want);
+    float biggest = 0;
+    for (int frame = 0; frame < 45; ++frame) {
+      steps(1);
+      biggest = std::max(biggest, job_->homeButton->scale_x());
+    }
+    bool pulses = c.finish == Finish::PulseHome;
+    EXPECT_EQ(biggest > 1.05f, pulses);
+    EXPECT_EQ(job_->homeButton->scale_x() == 0, !pulses);
+    EXPECT_EQ(job_->nextButton->scale_x(), pulses ? 1 : 0);
+  }
 }
 
 TEST_F(JobSceneTest, AHiddenNextButtonIgnoresTaps) {
