@@ -309,6 +309,7 @@ TEST_F(ShoppingTest, AGoodLetGoOutsideFliesHomeBlocksTouchesAndShowsTheStarAgain
     else
       engine().touches().end({600, 120});
     double released = now();
+    size_t stops = count("stopEffects", "", "");
     steps(1);
     EXPECT_TRUE(job_->busy);
     EXPECT_FALSE(job_->handPointer->visible());
@@ -321,6 +322,7 @@ TEST_F(ShoppingTest, AGoodLetGoOutsideFliesHomeBlocksTouchesAndShowsTheStarAgain
     EXPECT_FALSE(job_->busy);
     EXPECT_TRUE(job_->girlStar->visible());
     EXPECT_TRUE(job_->girlItemAvailable[0]) << "still offered";
+    EXPECT_EQ(count("stopEffects", "", ""), stops) << "the release leaves the sounds playing";
   }
   deliver(false, 0);
   EXPECT_EQ(count("anim", "name", "girlitemDrop0"), 1u);

@@ -1,5 +1,6 @@
 // Picking the requested good up, holding it and dropping it into the customer's trolley, or
 // letting it go elsewhere.
+#include "engine/action.h"
 #include "jobs/shopping/shopping_scene.h"
 
 bool GamePlaySceneShopping::jobTouchBegan(eng::Vec2 point) {
@@ -37,8 +38,14 @@ void GamePlaySceneShopping::jobTouchEnded(eng::Vec2) {
 void GamePlaySceneShopping::letGo(Customer& c) {
   int k = c.selected;
   if (!c.dragging[k]) return;
+  // Like the common snap-back, but the sounds play on: the shop's release leaves them alone.
+  busy = true;
   handPointer->set_visible(false);
   c.dragging[k] = false;
+  c.items[k]->run(eng::act::move_to(0.3, c.home[k]));
   eng::Node* star = c.star;
-  snapBack(c.items[k], c.home[k], [star] { star->set_visible(true); });
+  run(eng::act::seq(eng::act::wait(0.5), eng::act::call([this, star] {
+                      star->set_visible(true);
+                      busy = false;
+                    })));
 }
