@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/station_app.h"
+#include "bridge/java_link.h"
 #include "engine/sprite.h"
 #include "tests/fixture.h"
 
@@ -27,6 +28,11 @@ class LaunchTest : public testing_support::EngineTest {
       }
     }
     return out;
+  }
+  eng::Node* splash_layer() const {
+    auto* scene = engine_->director().scene();
+    EXPECT_EQ(scene->label(), "Splash");
+    return scene->children().front().get();
   }
 };
 
@@ -73,6 +79,35 @@ TEST_F(LaunchTest, ThePolicyHandsOverToTheSplashAfterFourTenths) {
   // The splash resets the promotion keys and locks touches while its bar fills.
   EXPECT_EQ(engine().store().get_string("rulesMetaResponce", ""), "NULL");
   EXPECT_FALSE(engine().store().get_bool("touchState", true));
+  // No banner has answered and scenes may not ask for one yet: no room, no message.
+  EXPECT_FLOAT_EQ(splash_layer()->scale_y(), 1.0f);
+  EXPECT_EQ(events("send").size(), 1u);  // the launch's own banner request
+}
+
+TEST_F(LaunchTest, TheSplashMakesRoomForABannerThatHasAlreadyAnswered) {
+  seconds(0.2);
+  bridge::receive_from_java(
+      R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"90"}})");
+  seconds(0.2);
+  auto sent = events("send");
+  ASSERT_EQ(sent.size(), 3u);  // the launch's request, the answer's "hideAd", the splash's
+  EXPECT_EQ(sent[2].str("text"), R"({"calling_method_name":"showAd"})");
+  EXPECT_NEAR(sent[2].t, 0.4, 1e-9);
+  EXPECT_FLOAT_EQ(splash_layer()->scale_y(), 1.0f - 90.0f / 640);
+}
+
+TEST_F(LaunchTest, AFreshInstallIsSilentUntilTheSplashTurnsTheMusicOn) {
+  seconds(1);
+  // The policy scene reads "soundState" before it writes it; the splash reads the new value.
+  std::vector<std::pair<double, double>> volumes;
+  for (auto& e : events("volume"))
+    volumes.emplace_back(e.t, std::get<double>(e.fields.at("music")));
+  const std::vector<std::pair<double, double>> expected = {{0, 0}, {0, 0}, {0.4, 1}, {0.4, 1}};
+  ASSERT_EQ(volumes.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(volumes[i].first, expected[i].first, 1e-9) << i;
+    EXPECT_EQ(volumes[i].second, expected[i].second) << i;
+  }
 }
 
 TEST_F(LaunchTest, TheSplashBarTakesSixtySevenStepsAndSixPointSixSeconds) {
