@@ -118,6 +118,7 @@ TEST_F(FrameworkTest, SetSceneScaleByTheBannerKeys) {
     int banner;
     float expected_scale;
     std::vector<std::string> sent;
+    float screen_height = 640;  // device pixels; the design area is 640 high
   };
   const std::string show = R"({"calling_method_name":"showAd"})";
   const std::string ask =
@@ -128,6 +129,9 @@ TEST_F(FrameworkTest, SetSceneScaleByTheBannerKeys) {
       {true, false, 90, 1.0f - 90.0f / 640, {show}},
       {true, true, 0, 1.0f, {show}},
       {true, true, 640, 0.0f, {show}},
+      // The banner's height is in device pixels, so it is taken against the screen's.
+      {true, true, 180, 1.0f - 180.0f / 1280, {show}, 1280},
+      {true, true, 45, 1.0f - 45.0f / 320, {show}, 320},
   };
   for (auto& c : cases) {
     trace_.clear();
@@ -135,10 +139,14 @@ TEST_F(FrameworkTest, SetSceneScaleByTheBannerKeys) {
     engine().store().set_bool("scaleY", c.scaleY);
     engine().store().set_bool("bannerAllowed", c.allowed);
     engine().store().set_int("adData", c.banner);
+    engine().view().frame = {960 * c.screen_height / 640, c.screen_height};
     layer_->setSceneScale(layer_);
     layer_->setSceneScale(layer_);  // absolute, not cumulative
     EXPECT_FLOAT_EQ(layer_->scale_y(), c.expected_scale) << c.banner;
     EXPECT_FLOAT_EQ(layer_->scale_x(), 1.0f);
+    // Squeezed towards the bottom edge: the strip at the top stays free.
+    EXPECT_NEAR(layer_->to_world_point({960, 0}).y, 0, 1e-3);
+    EXPECT_NEAR(layer_->to_world_point({960, 640}).y, 640 * c.expected_scale, 1e-3);
     std::vector<std::string> twice = c.sent;
     twice.insert(twice.end(), c.sent.begin(), c.sent.end());
     EXPECT_EQ(sent(), twice);
@@ -149,6 +157,25 @@ TEST_F(FrameworkTest, SetSceneScaleByTheBannerKeys) {
   engine().store().set_bool("bannerAllowed", false);
   layer_->loadBannerAd(layer_);
   EXPECT_EQ(sent(), std::vector<std::string>{ask});
+}
+
+TEST_F(FrameworkTest, MusicSwitchedBackOnStaysSilentUntilASceneStartsIt) {
+  engine().store().set_bool("soundState", false);
+  Probe scene;           // entered with the music off
+  scene.showSoundBtn();  // no button yet: nothing happens
+  scene.hideSoundBtn();
+  EXPECT_EQ(scene.soundMenu, nullptr);
+  scene.playbackGroundMusic("bg.mp3");
+  scene.addSoundButton(60, 60, layer_);
+  EXPECT_EQ(scene.soundButton->image(), "soundOff.png");
+  scene.menuSoundCallback(scene.soundButton);
+  EXPECT_TRUE(engine().store().get_bool("soundState", false));
+  EXPECT_FLOAT_EQ(engine().audio().music_volume(), 1);
+  EXPECT_EQ(scene.soundButton->image(), "soundOn.png");
+  EXPECT_TRUE(events("music").empty()) << "switching on starts nothing";
+  scene.playbackGroundMusic("bg.mp3");
+  ASSERT_EQ(events("music").size(), 1u);
+  EXPECT_EQ(events("music")[0].str("path"), "bg.mp3");
 }
 
 TEST_F(FrameworkTest, EveryNewSceneOpensTheTouchLock) {
