@@ -115,3 +115,12 @@ TEST_F(BridgeAnswers, BannerHeightIsTheLeadingInteger) {
 }
 
 }  // namespace
+
+// The Java side may answer while the library is loaded but the game has not started yet.
+TEST(BridgeBeforeTheGame, AnAnswerWithoutAnEngineIsDroppedWithAnErrorLine) {
+  ASSERT_FALSE(eng::Engine::exists());
+  testing::internal::CaptureStderr();
+  bridge::receive_from_java(answer("returnFromBanner", "90"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "station: message from the Java side before the game has started; dropped\n");
+}
