@@ -2,8 +2,8 @@
 // The keyframe animations of a scene file, run on a node: each track animates the node of its
 // name below that node (looked up once, when attached). A node may carry several timelines,
 // also two of the same file. Stepped with its node at the file's frame rate; a clip changes
-// only the tracks that have keys within its frames, so two timelines on disjoint parts of a
-// tree do not fight.
+// only the tracks whose span of keys (first to last) meets its frames, so two timelines on
+// disjoint parts of a tree do not fight.
 #include <string>
 #include <vector>
 
