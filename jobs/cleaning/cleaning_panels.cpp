@@ -6,9 +6,12 @@
 #include "engine/particles.h"
 #include "engine/timeline.h"
 #include "framework/names.h"
+#include "framework/timeline_steps.h"
 #include "jobs/cleaning/cleaning_scene.h"
 
 using framework::numbered;
+using steps::loop;
+using steps::once;
 
 void GamePlaySceneCleaning::setUpPanel(Panel& panel, const char* node, const char* file, int items,
                                        const char* target_prefix, int first_target) {
@@ -29,17 +32,17 @@ void GamePlaySceneCleaning::setUpPanel(Panel& panel, const char* node, const cha
 
 void GamePlaySceneCleaning::offerItem(Panel& panel, int k) {
   busy = false;
-  panel.timeline->play(numbered("itemAni", k), true);
+  loop(panel.timeline, numbered("itemAni", k));
   panel.itemAvailable[k] = true;
 }
 
 void GamePlaySceneCleaning::openDustbin() {
   using namespace eng::act;
-  dustbin.timeline->play("BinCome", false);
-  run(seq(wait(1.0), call([this] {
-            playEffect("sounds/spider-cleaning.mp3");
-            offerItem(dustbin, 0);
-          })));
+  once(dustbin.timeline, "BinCome");
+  // clang-format off
+  run(seq(
+      wait(1), call([this] { playEffect("sounds/spider-cleaning.mp3"); offerItem(dustbin, 0); })));
+  // clang-format on
 }
 
 void GamePlaySceneCleaning::openBoard() {
@@ -60,16 +63,19 @@ bool GamePlaySceneCleaning::pickUpItem(eng::Vec2 p) {
       if (!panel->itemAvailable[k] || !panel->items[k]->bounds().contains(p)) continue;
       playEffect("sounds/selection.mp3");
       panel->timeline->stop();
-      panel->timeline->play(numbered("itemEmpty", int(k)), false);
+      once(panel->timeline, numbered("itemEmpty", int(k)));
       if (panel == &track && k == 0) {
         // The first track piece is only tapped away; touches stay open meanwhile, as nothing
         // else is offered.
         using namespace eng::act;
-        track.timeline->play("itemDrop0", false);
+        once(track.timeline, "itemDrop0");
         playEffect("sounds/touch-on-map.mp3");
         track.itemAvailable[0] = false;
-        run(seq(wait(1.0), call([this] { track.star->restart(); }), wait(1.0),
-                call([this] { offerItem(track, 1); })));
+        // clang-format off
+        run(seq(
+            wait(1), call([this] { track.star->restart(); }),
+            wait(1), call([this] { offerItem(track, 1); })));
+        // clang-format on
         return true;
       }
       panel->selectedItem = int(k);
@@ -102,7 +108,7 @@ bool GamePlaySceneCleaning::letItemGo() {
     panel->itemDragging[k] = false;
     if (panel == &board) board.targets[k]->set_visible(false);
     snapBack(panel->items[k], panel->itemHome[k],
-             [panel, k] { panel->timeline->play(numbered("itemAni", k), true); });
+             [panel, k] { loop(panel->timeline, numbered("itemAni", k)); });
     return true;
   }
   return false;
@@ -111,85 +117,97 @@ bool GamePlaySceneCleaning::letItemGo() {
 void GamePlaySceneCleaning::landBinItem(int k) {
   using namespace eng::act;
   busy = true;
-  dustbin.timeline->play(numbered("itemDrop", k), false);
+  once(dustbin.timeline, numbered("itemDrop", k));
   playEffect("sounds/drag-items.mp3");
+  auto dropped = [this] { playEffect("sounds/DustBin/0.mp3"); };
   if (k < 3) {
-    run(seq(wait(1.3333), call([this, k] {
-              playEffect("sounds/DustBin/0.mp3");
-              offerItem(dustbin, k + 1);
-            })));
+    // clang-format off
+    run(seq(
+        wait(1.3333), call([this, k, dropped] { dropped(); offerItem(dustbin, k + 1); })));
+    // clang-format on
     return;
   }
-  run(seq(wait(1.3333), call([this] {
-            playEffect("sounds/DustBin/0.mp3");
-            endBurst->restart();
-          }),
-          wait(2.0), call([this] { dustbin.timeline->play("RemoveBin", false); }), wait(1.0),
-          call([this] {
-            playEffect("sounds/spider-cleaning.mp3");
-            offerTool(1);
-          })));
+  // clang-format off
+  run(seq(
+      wait(1.3333), call([this, dropped] { dropped(); endBurst->restart(); }),
+      wait(2),      call([this] { once(dustbin.timeline, "RemoveBin"); }),
+      wait(1),      call([this] { playEffect("sounds/spider-cleaning.mp3"); offerTool(1); })));
+  // clang-format on
 }
 
 void GamePlaySceneCleaning::landBoardItem(int k) {
   using namespace eng::act;
   if (k == 3) {
     // The fourth piece stays where it landed, shadow and all, and the mirror comes.
-    board.timeline->play("itemDrop3", false);
-    run(seq(wait(2.0), call([this] { stopAllEffect(); }), wait(2.0), call([this] {
-              stopAllEffect();
-              board.star->restart();
-              playEffect("sounds/DustBin/0.mp3");
-            }),
-            wait(1.0), call([this] { board.timeline->play("MirrorCome", false); }), wait(1.0),
-            call([this] { offerItem(board, 4); })));
+    once(board.timeline, "itemDrop3");
+    // clang-format off
+    run(seq(
+        wait(2), call([this] { stopAllEffect(); }),
+        wait(2), call([this] {
+          stopAllEffect();
+          board.star->restart();
+          playEffect("sounds/DustBin/0.mp3");
+        }),
+        wait(1), call([this] { once(board.timeline, "MirrorCome"); }),
+        wait(1), call([this] { offerItem(board, 4); })));
+    // clang-format on
     return;
   }
   board.items[k]->set_visible(false);
   board.targets[k]->set_visible(false);
-  board.timeline->play(numbered("itemDrop", k), false);
+  once(board.timeline, numbered("itemDrop", k));
   playEffect("sounds/touch-on-map.mp3");
   if (k < 4) {
-    run(seq(wait(1.0), call([this] { board.star->restart(); }), wait(1.0), call([this, k] {
-              playPraise();
-              offerItem(board, k + 1);
-            })));
+    // clang-format off
+    run(seq(
+        wait(1), call([this] { board.star->restart(); }),
+        wait(1), call([this, k] { playPraise(); offerItem(board, k + 1); })));
+    // clang-format on
     return;
   }
-  run(seq(wait(1.0), call([this] { board.star->restart(); }), wait(1.0), call([this] {
-            playPraise();
-            board.timeline->play("RemoveGrid", false);
-          }),
-          wait(1.0), call([this] { mainTimeline()->play("BoardShow", false); }), wait(1.0),
-          call([this] { endBurst->restart(); }), wait(2.0), call([this] { offerTool(4); })));
+  // clang-format off
+  run(seq(
+      wait(1), call([this] { board.star->restart(); }),
+      wait(1), call([this] { playPraise(); once(board.timeline, "RemoveGrid"); }),
+      wait(1), call([this] { once(mainTimeline(), "BoardShow"); }),
+      wait(1), call([this] { endBurst->restart(); }),
+      wait(2), call([this] { offerTool(4); })));
+  // clang-format on
 }
 
 void GamePlaySceneCleaning::landTrackItem(int k) {
   using namespace eng::act;
   busy = true;
-  track.timeline->play(numbered("itemDrop", k), false);
+  once(track.timeline, numbered("itemDrop", k));
   playEffect("sounds/drag-items.mp3");
   if (k < 4) {
     if (k > 1) track.items[k]->set_visible(false);
-    run(seq(wait(1.3333), call([this, k] {
-              track.star->restart();
-              offerItem(track, k + 1);
-              if (k == 3) playEffect("sounds/when-nuts-tight.mp3");
-            })));
+    // clang-format off
+    run(seq(
+        wait(1.3333), call([this, k] {
+          track.star->restart();
+          offerItem(track, k + 1);
+          if (k == 3) playEffect("sounds/when-nuts-tight.mp3");
+        })));
+    // clang-format on
     return;
   }
-  run(seq(wait(1.5), call([this] { stopAllEffect(); }), wait(1.3333),
-          call([this] { stopAllEffect(); }), wait(1.0), call([this] { track.star->restart(); }),
-          wait(1.0), call([this] {
-            track.node->run(fade_out(2.0));
-            mainTimeline()->play("TrackShow", false);
-          }),
-          wait(2.0), call([this] { endBurst->restart(); }), wait(2.0), call([this] {
-            trainTimeline->play("TrainComing", false);
-            playEffect("sounds/train-sound.mp3");
-          }),
-          wait(3.0), call([this] {
-            trainTimeline->play("TrainAni", true);
-            offerTool(5);
-          })));
+  auto trackShown = [this] {
+    track.node->run(fade_out(2.0));
+    once(mainTimeline(), "TrackShow");
+  };
+  auto trainComes = [this] {
+    once(trainTimeline, "TrainComing");
+    playEffect("sounds/train-sound.mp3");
+  };
+  // clang-format off
+  run(seq(
+      wait(1.5),    call([this] { stopAllEffect(); }),
+      wait(1.3333), call([this] { stopAllEffect(); }),
+      wait(1),      call([this] { track.star->restart(); }),
+      wait(1),      call(trackShown),
+      wait(2),      call([this] { endBurst->restart(); }),
+      wait(2),      call(trainComes),
+      wait(3),      call([this] { loop(trainTimeline, "TrainAni"); offerTool(5); })));
+  // clang-format on
 }

@@ -3,7 +3,11 @@
 #include "engine/action.h"
 #include "engine/particles.h"
 #include "engine/timeline.h"
+#include "framework/timeline_steps.h"
 #include "jobs/cleaning/cleaning_scene.h"
+
+using steps::loop;
+using steps::once;
 
 namespace {
 
@@ -43,12 +47,12 @@ void GamePlaySceneCleaning::rubWithBrush(eng::Vec2 p) {
   playPraise();
   using namespace eng::act;
   brush->run(move_to(0.3, toolHome[1]));
-  run(seq(wait(0.5), call([this] {
-            tools[1]->set_scale(0.37f);
-            endBurst->restart();
-          }),
-          wait(2.0), call([this] { mainTimeline()->play("SpidarCome", false); }), wait(1.0),
-          call([this] { offerTool(2); })));
+  // clang-format off
+  run(seq(
+      wait(0.5), call([this] { tools[1]->set_scale(0.37f); endBurst->restart(); }),
+      wait(2),   call([this] { once(mainTimeline(), "SpidarCome"); }),
+      wait(1),   call([this] { offerTool(2); })));
+  // clang-format on
 }
 
 void GamePlaySceneCleaning::rubWithDuster(eng::Vec2 p) {
@@ -71,12 +75,16 @@ void GamePlaySceneCleaning::rubWithDuster(eng::Vec2 p) {
   playPraise();
   using namespace eng::act;
   duster->run(move_to(0.3, toolHome[2]));
-  run(seq(wait(0.5), call([this] { endBurst->restart(); }), wait(2.0),
-          call([this] { mainTimeline()->play("SpidarOut", false); }), wait(1.0), call([this] {
-            girlBTimeline->stop();
-            girlBTimeline->play("Expression", true);
-            offerTool(3);
-          })));
+  // clang-format off
+  run(seq(
+      wait(0.5), call([this] { endBurst->restart(); }),
+      wait(2),   call([this] { once(mainTimeline(), "SpidarOut"); }),
+      wait(1),   call([this] {
+        girlBTimeline->stop();
+        loop(girlBTimeline, "Expression");
+        offerTool(3);
+      })));
+  // clang-format on
 }
 
 void GamePlaySceneCleaning::fillPetrol(eng::Vec2 p) {
@@ -87,18 +95,15 @@ void GamePlaySceneCleaning::fillPetrol(eng::Vec2 p) {
   toolDragging[5] = false;
   busy = true;
   nozzle->set_visible(false);
-  trainTimeline->play("TrainCapRemove0", false);
-  mainTimeline()->play("petrolFilling", false);
-  playEffect("sounds/petrol-fillin.mp3", true);
   using namespace eng::act;
-  run(seq(wait(4.5), call([this] {
-            stopAllEffect();
-            trainTimeline->play("TrainCapRemove1", false);
-          }),
-          wait(1.0), call([this] {
-            trainTimeline->play("TrainAni", true);
-            endBurst->restart();
-          }),
-          wait(2.0), call([this] { mainTimeline()->play("RemoveButton", false); }), wait(1.0),
-          call([this] { runCompletion(); })));
+  once(trainTimeline, "TrainCapRemove0");
+  once(mainTimeline(), "petrolFilling");
+  playEffect("sounds/petrol-fillin.mp3", true);
+  // clang-format off
+  run(seq(
+      wait(4.5), call([this] { stopAllEffect(); once(trainTimeline, "TrainCapRemove1"); }),
+      wait(1),   call([this] { loop(trainTimeline, "TrainAni"); endBurst->restart(); }),
+      wait(2),   call([this] { once(mainTimeline(), "RemoveButton"); }),
+      wait(1),   call([this] { runCompletion(); })));
+  // clang-format on
 }

@@ -6,9 +6,12 @@
 #include "engine/engine.h"
 #include "engine/timeline.h"
 #include "framework/names.h"
+#include "framework/timeline_steps.h"
 #include "jobs/job_links.h"
 
 using framework::numbered;
+using steps::loop;
+using steps::once;
 
 namespace {
 
@@ -48,12 +51,12 @@ std::unique_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(eng::Physic
 void GamePlaySceneCleaning::setUpJob() {
   back = rootNode->lookup("BackBg");
   backTimeline = eng::Timeline::attach(*back, "cleaningback.csb");
-  backTimeline->play("BackAni", true);
+  loop(backTimeline, "BackAni");
   girl = rootNode->lookup("Girl");
   girlATimeline = eng::Timeline::attach(*girl, "cleaningGirl.csb");
   girlBTimeline = eng::Timeline::attach(*girl, "cleaningGirl.csb");
-  girlATimeline->play("Breathing", true);
-  girlBTimeline->play("TrainAni", true);
+  loop(girlATimeline, "Breathing");
+  loop(girlBTimeline, "TrainAni");
   train = rootNode->lookup("TrainBg");
   trainTimeline = eng::Timeline::attach(*train, "cleaningTrain.csb");
   trainTimeline->hold(0);
@@ -74,17 +77,20 @@ void GamePlaySceneCleaning::setUpJob() {
 
 void GamePlaySceneCleaning::opening() {
   using namespace eng::act;
-  run(seq(wait(1.0), call([this] { mainTimeline()->play("ButtonCome", false); }), wait(2.0),
-          call([this] {
-            for (int i = 0; i < 6; ++i) toolHome[i] = tools[i]->position();
-            mainTimeline()->play("btnAni0", true);
-            toolHome[2] = kDusterHome;
-            toolAvailable[0] = true;
-          })));
+  // clang-format off
+  run(seq(
+      wait(1), call([this] { once(mainTimeline(), "ButtonCome"); }),
+      wait(2), call([this] {
+        for (int i = 0; i < 6; ++i) toolHome[i] = tools[i]->position();
+        loop(mainTimeline(), "btnAni0");
+        toolHome[2] = kDusterHome;
+        toolAvailable[0] = true;
+      })));
+  // clang-format on
 }
 
 void GamePlaySceneCleaning::offerTool(int i) {
-  mainTimeline()->play(numbered("btnAni", i), true);
+  loop(mainTimeline(), numbered("btnAni", i));
   toolAvailable[i] = true;
   busy = false;
 }
@@ -98,7 +104,7 @@ bool GamePlaySceneCleaning::jobTouchBegan(eng::Vec2 p) {
     if (!toolAvailable[i] || !tools[i]->bounds().contains(p)) continue;
     playEffect("sounds/selection.mp3");
     mainTimeline()->stop();
-    mainTimeline()->play(numbered("btnEmpty", i), false);
+    once(mainTimeline(), numbered("btnEmpty", i));
     switch (i) {
       case 0:
         openDustbin();
@@ -148,7 +154,7 @@ void GamePlaySceneCleaning::letToolGo() {
   dusterEffect->set_visible(false);
   snapBack(tools[tool], toolHome[tool], [this, tool] {
     if (tool == 1) tools[1]->set_scale(0.37f);
-    mainTimeline()->play(numbered("btnAni", tool), true);
+    loop(mainTimeline(), numbered("btnAni", tool));
   });
 }
 

@@ -1,17 +1,15 @@
 #pragma once
-// Short words for the steps of the job's action sequences, so each reads as one line.
+// The shop's own words for the steps of its sequences, besides the framework's.
 #include <string>
 
 #include "engine/timeline.h"
+#include "framework/timeline_steps.h"
 
 namespace shopping {
 
-inline void once(eng::Timeline* t, const std::string& animation) {
-  t->play(animation, false);
-}
-inline void loop(eng::Timeline* t, const std::string& animation) {
-  t->play(animation, true);
-}
+using steps::loop;
+using steps::once;
+
 inline void walk(eng::Timeline* t) {
   loop(t, "Walking");
 }
