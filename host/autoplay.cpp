@@ -106,11 +106,11 @@ bool Autoplay::before_frame() {
   }
   if (++idle_frames_ > kStuckFrames) {
     eng::report_error("autoplay: " + label + " made no progress for 120 s");
-    return done_ = false;
+    return finish();
   }
   if (label == "Policy" || label == "Splash") return true;
   if (label == "MainMenu") {
-    if (!whole_game_) return done_ = false;
+    if (!whole_game_) return finish();
     // Let the introduction play out, then press play.
     if (idle_frames_ < 30 * 10) return true;
     shot("main-menu");
@@ -120,7 +120,7 @@ bool Autoplay::before_frame() {
     return true;
   }
   if (label == "GamePlaySceneSelection") {
-    if (!whole_game_) return done_ = false;
+    if (!whole_game_) return finish();
     if (idle_frames_ < 30 * 2) return true;
     shot("selection");
     if (auto* board = scene->find("board" + std::to_string(next_job_)))
@@ -133,7 +133,7 @@ bool Autoplay::before_frame() {
   auto player = job_players().find(label);
   if (player == job_players().end() || !layer) {
     eng::report_error("autoplay: no player for scene " + label);
-    return done_ = false;
+    return finish();
   }
   if (playing_ != label) {
     playing_ = label;
@@ -153,9 +153,9 @@ bool Autoplay::before_frame() {
   player_.reset();
   playing_.clear();
   int job = next_job_;
-  if (!whole_game_ || !scenes::job_factory(job + 1)) return done_ = false;
+  if (!whole_game_ || !scenes::job_factory(job + 1)) return finish();
   eng::Node* next = layer->find("next_btn");
-  if (!next || !next->visible()) return done_ = false;
+  if (!next || !next->visible()) return finish();
   next_job_ = job + 1;
   gestures_.tap(centre(next));
   idle_frames_ = 0;

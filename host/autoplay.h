@@ -59,6 +59,11 @@ class Autoplay {
   bool before_frame();
 
  private:
+  // Ends the play: every later call says so at once.
+  bool finish() {
+    done_ = true;
+    return false;
+  }
   void shot(const std::string& name);
   void write_index();
   eng::Node* running_layer() const;
