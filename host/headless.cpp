@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 
 #include "host/autoplay.h"
 #include "host/run.h"
@@ -30,8 +29,7 @@ int run_headless(const Options& o, Session& session, const std::vector<Command>&
     runner.autoplay = job_autoplay(session);
     while (!out_of_time() && runner.before_frame()) session.frame();
     if (auto& e = runner.error()) {
-      std::fprintf(stderr, "station: %s line %d: %s\n", o.script.c_str(), e->line,
-                   e->message.c_str());
+      report_script_error(o.script, *e);
       return 2;
     }
     return 0;

@@ -14,6 +14,10 @@ int frames_for(double seconds) {
 
 }  // namespace
 
+void report_script_error(const std::string& script, const ScriptError& error) {
+  eng::report_error(script + " line " + std::to_string(error.line) + ": " + error.message);
+}
+
 ScriptRunner::ScriptRunner(Session& session, std::vector<Command> commands)
     : s_(session), commands_(std::move(commands)) {}
 

@@ -36,4 +36,8 @@ class ScriptRunner {
   int current_line_ = 0;
 };
 
+// A script that failed while running: one line naming the script and its line, which goes
+// into the trace as well, so the trace shows when and why the run stopped.
+void report_script_error(const std::string& script, const ScriptError& error);
+
 }  // namespace host

@@ -205,8 +205,7 @@ int Window::run(const Options& o, Session& session, const std::vector<Command>& 
   runner.autoplay = job_autoplay(session);
   run.play([&runner] { return runner.before_frame(); });
   if (auto& e = runner.error()) {
-    std::fprintf(stderr, "station: %s line %d: %s\n", o.script.c_str(), e->line,
-                 e->message.c_str());
+    report_script_error(o.script, *e);
     return 2;
   }
   return 0;
