@@ -67,6 +67,33 @@ TEST_F(ActionsTest, RepeatForeverKeepsGoingAndRepeatNStops) {
   EXPECT_EQ(node_->action_count(), 1u);
 }
 
+TEST(Easing, CurvesStartAtZeroEndAtOneAndPassTheirKnownPoints) {
+  struct Case {
+    Easing e;
+    float t, value;
+  };
+  const Case cases[] = {
+      {Easing::CubicInOut, 0, 0},
+      {Easing::CubicInOut, 0.25f, 0.0625f},
+      {Easing::CubicInOut, 0.5f, 0.5f},
+      {Easing::CubicInOut, 0.75f, 0.9375f},
+      {Easing::CubicInOut, 1, 1},
+      {Easing::BounceInOut, 0, 0},
+      {Easing::BounceInOut, 0.25f, (1 - 0.765625f) / 2},  // half of the bounce-out at 0.5
+      {Easing::BounceInOut, 0.5f, 0.5f},
+      {Easing::BounceInOut, 1, 1},
+      {Easing::SineInOut, 0, 0},
+      {Easing::SineInOut, 0.5f, 0.5f},
+      {Easing::SineInOut, 1, 1},
+      {Easing::QuadOut, 0.5f, 0.75f},
+      {Easing::QuadOut, 1, 1},
+      {Easing::BackOut, 0, 0},
+      {Easing::BackOut, 1, 1},
+  };
+  for (auto& c : cases) EXPECT_NEAR(ease(c.e, c.t), c.value, 1e-5) << int(c.e) << " at " << c.t;
+  EXPECT_GT(ease(Easing::BackOut, 0.7f), 1);  // it overshoots before settling
+}
+
 TEST_F(ActionsTest, EasedSequenceEndsAtItsLastValue) {
   node_->run(act::eased(Easing::BounceInOut, act::seq(act::wait(0.3), act::scale_to(0.3, 1.1f),
                                                       act::wait(0.3), act::scale_to(0.3, 1.0f))));
