@@ -1,5 +1,6 @@
 // station: plays the game in a window, or headless on a fixed clock for tests and demos.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -54,6 +55,16 @@ int main(int argc, char** argv) {
   eng::Engine::Options eo;
   eo.assets = *assets;
   eo.writable = host::data_folder(*options);
+  // A headless run without --data plays in a new folder of its own, removed when it ends
+  // (after the engine, which writes its keys there last).
+  struct ScratchFolder {
+    std::filesystem::path path;
+    ~ScratchFolder() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  } scratch;
+  if (options->headless && options->data.empty()) scratch.path = eo.writable;
   eo.seed = options->seed;
   if (window) {
     std::string why;
