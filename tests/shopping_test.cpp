@@ -2,6 +2,7 @@
 // trolleys, the hand-over from the girl to the boy, the ending and the sound variants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <tuple>
@@ -63,14 +64,18 @@ class ShoppingTest : public testing_support::GameTest {
     for (int i = 0; i < GamePlaySceneShopping::kItems; ++i) deliver(boy, i);
   }
 
-  // Animations and effects started from `from` on, each as (time after from, file, name).
+  // Animations and effects started from `from` on, each as (time after from, file, name);
+  // a looped animation's name ends in " looped".
   using Step = std::tuple<double, std::string, std::string>;
   std::vector<Step> stepsSince(double from, double to) const {
     std::vector<Step> out;
     for (auto& e : trace_) {
       if (e.t < from - 1e-9 || e.t > to + 1e-9) continue;
       double at = std::round((e.t - from) * 30) / 30;
-      if (e.ev == "anim") out.emplace_back(at, e.str("file"), e.str("name"));
+      if (e.ev == "anim") {
+        bool looped = std::get<bool>(e.fields.at("loop"));
+        out.emplace_back(at, e.str("file"), e.str("name") + (looped ? " looped" : ""));
+      }
       if (e.ev == "effect") out.emplace_back(at, "effect", e.str("path"));
       // The finger's sparkle is left out: it restarts on every touch.
       if (e.ev == "particle" && e.str("op") == "restart" && e.str("node") != kSparkle)
@@ -105,36 +110,36 @@ TEST_F(ShoppingTest, TheOpeningPlaysStepByStepAndOffersTheGirlsFirstGoodAt25AndA
   const std::string back = "shoppingBack.csb", p1 = "shoppingpass1.csb", p2 = "shoppingpass2.csb",
                     girl = "shoppingCh1.csb", bubble = "shoppingGirlPop.csb";
   expectSteps(stepsSince(0, 26), {
-                                     {0, p1, "Breathing"},
-                                     {0, p2, "Breathing"},
-                                     {0, girl, "Breathing"},
-                                     {0, "shoppingCh2.csb", "Breathing"},
-                                     {0, "HandPointer.csb", "HandPointerAni"},
+                                     {0, p1, "Breathing looped"},
+                                     {0, p2, "Breathing looped"},
+                                     {0, girl, "Breathing looped"},
+                                     {0, "shoppingCh2.csb", "Breathing looped"},
+                                     {0, "HandPointer.csb", "HandPointerAni looped"},
                                      {0, "effect", "sounds/Shoppingstart.mp3"},
                                      {1, back, "PassangeCome"},
-                                     {1, p1, "Walking"},
-                                     {1, p2, "Walking"},
+                                     {1, p1, "Walking looped"},
+                                     {1, p2, "Walking looped"},
                                      {4.5, back, "PopUpCome0"},
                                      {4.5, p2, "PopUp0"},
                                      {5, "effect", "sounds/popup1.mp3"},
-                                     {5, p2, "PopUp1"},
+                                     {5, p2, "PopUp1 looped"},
                                      {9.5, p2, "PopUp2"},
                                      {9.5, back, "PopUpOut0"},
                                      {10.5, back, "PopUpCome1"},
                                      {10.5, p1, "PopUp0"},
                                      {11, "effect", "sounds/popup2.mp3"},
-                                     {11, p1, "PopUp1"},
+                                     {11, p1, "PopUp1 looped"},
                                      {13, p1, "PopUp2"},
                                      {13, back, "PopUpOut1"},
                                      {14, back, "PassangeOut"},
-                                     {14, p1, "Walking"},
-                                     {14, p2, "Walking"},
+                                     {14, p1, "Walking looped"},
+                                     {14, p2, "Walking looped"},
                                      {17, "particle", "particles/DressUpEnd.plist"},
                                      {19, "shopping.csb", "GirlCome"},
-                                     {19.5, girl, "Walking"},
+                                     {19.5, girl, "Walking looped"},
                                      {22, bubble, "PopCome0"},
                                      {22, girl, "PopUp0"},
-                                     {22.5, girl, "PopUp1"},
+                                     {22.5, girl, "PopUp1 looped"},
                                      {24.5, girl, "PopUp2"},
                                      {24.5, bubble, "PopOut0"},
                                  });
@@ -159,6 +164,31 @@ TEST_F(ShoppingTest, WalkersStopOnTheStandingPoseAndThePanelGoesAtSeventeen) {
   EXPECT_FALSE(job_->backPanel->visible());
   until(21);
   standsStill({"Ch0"});
+}
+
+TEST_F(ShoppingTest, BreathingGoesOnWhileTheyWalkStandAndAsk) {
+  // Walks and requests play on each figure's second timeline, so the first one breathes on.
+  struct Case {
+    double at;
+    const char* person;
+    const char* doing;
+  };
+  const Case cases[] = {
+      {2, "Pass1", "walking in"}, {4.2, "Pass2", "standing"},  {6, "Pass2", "asking"},
+      {12, "Pass1", "asking"},    {15, "Pass2", "walking on"}, {20, "Ch0", "walking in"},
+      {21.2, "Ch0", "standing"},  {23, "Ch0", "asking"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.person) + " " + c.doing);
+    until(c.at);
+    eng::Node* body = node(c.person)->find("Body");
+    float low = body->scale_y(), high = low;
+    for (int f = 0; f < 30; ++f, steps(1)) {
+      low = std::min(low, body->scale_y());
+      high = std::max(high, body->scale_y());
+    }
+    EXPECT_GT(high - low, 0.005f);
+  }
 }
 
 TEST_F(ShoppingTest, DuringTheOpeningNoGoodAnswersAndTheHandPointerStaysHidden) {
@@ -216,6 +246,25 @@ TEST_F(ShoppingTest, OnlyTheGoodUnderTheStarAnswers) {
   EXPECT_EQ(count("anim", "file", "shopping.csb"), 1u) << "only GirlCome";
   deliver(false, 0);
   EXPECT_EQ(count("anim", "name", "girlitemDrop0"), 1u);
+}
+
+TEST_F(ShoppingTest, EachBubbleShowsTheGoodTheStarThenMarks) {
+  for (bool boy : {false, true})
+    for (int i = 0; i < GamePlaySceneShopping::kItems; ++i) {
+      SCOPED_TRACE((boy ? "boy " : "girl ") + std::to_string(i));
+      eng::Node* bubble = boy ? job_->boyBubble : job_->girlBubble;
+      auto* good = dynamic_cast<eng::Sprite*>(bubble->find("Good"));
+      ASSERT_NE(good, nullptr);
+      std::string asked;
+      while (!(boy ? job_->boyItemAvailable : job_->girlItemAvailable)[i]) {
+        steps(1);
+        if (bubble->find("Bubble")->scale_x() >= 1) asked = good->image();
+      }
+      auto* offered = dynamic_cast<eng::Sprite*>(item(boy, i));
+      EXPECT_EQ(asked, offered->image());
+      EXPECT_TRUE(offered->bounds().contains((boy ? job_->boyStar : job_->girlStar)->position()));
+      deliver(boy, i);
+    }
 }
 
 TEST_F(ShoppingTest, AGoodLandsOnlyWithTheFingerInsideTheTrolleysBox) {
@@ -291,7 +340,7 @@ TEST_F(ShoppingTest, ALandingCheersAndOffersTheNextGoodSevenAndAHalfSecondsLater
                                {3, "particle", "particles/DressUpEnd.plist"},
                                {4, bubble, "PopCome1"},
                                {4, girl, "PopUp0"},
-                               {4.5, girl, "PopUp1"},
+                               {4.5, girl, "PopUp1 looped"},
                                {6.5, girl, "PopUp2"},
                                {6.5, bubble, "PopOut1"},
                            });
@@ -344,12 +393,12 @@ TEST_F(ShoppingTest, AfterTheGirlsSeventhGoodTheBoyTakesOverThirteenAndAHalfSeco
   expectSteps(after, {
                          {1, "particle", "particles/DressUpEnd.plist"},
                          {3, "shopping.csb", "RemoveGirl"},
-                         {3, "shoppingCh1.csb", "Walking"},
+                         {3, "shoppingCh1.csb", "Walking looped"},
                          {5, "shopping.csb", "BoyCome"},
-                         {5.5, boy, "Walking"},
+                         {5.5, boy, "Walking looped"},
                          {8, bubble, "PopCome0"},
                          {8, boy, "PopUp0"},
-                         {8.5, boy, "PopUp1"},
+                         {8.5, boy, "PopUp1 looped"},
                          {10.5, boy, "PopUp2"},
                          {10.5, bubble, "PopOut0"},
                      });
@@ -368,7 +417,7 @@ TEST_F(ShoppingTest, TheJobEndsEightSecondsAfterTheBoysSeventhGood) {
   expectSteps(after, {
                          {1, "particle", "particles/DressUpEnd.plist"},
                          {3, "shopping.csb", "RemoveBoy"},
-                         {3, "shoppingCh2.csb", "Walking"},
+                         {3, "shoppingCh2.csb", "Walking looped"},
                          {6, "effect", "sounds/completion-sound-1.mp3"},
                          {6, "particle", "Complation"},
                      });
