@@ -1,7 +1,7 @@
 // Plays the shopping job as a child would: waits for a star, then drags the good under it
 // into the customer's trolley.
-#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/scene.h"
 #include "host/autoplay.h"
@@ -19,6 +19,15 @@ class ShoppingPlayer : public JobPlayer {
  public:
   void next(eng::Node& job, Gestures& g,
             const std::function<void(const std::string&)>& shot) override {
+    // Each request is photographed while the customer's bubble shows the good asked for.
+    for (auto [who, pop] : {std::pair{"girl", "GirlPopUpBg"}, std::pair{"boy", "BoyPopUpBg"}}) {
+      eng::Node* bubble = job.find(pop) ? job.find(pop)->find("Bubble") : nullptr;
+      int& asked = asked_[std::string(who) == "boy"];
+      bool open = bubble && bubble->visible() && bubble->scale_x() >= 0.99f;
+      if (open && !bubble_open_[std::string(who) == "boy"])
+        shot(std::string(who) + "-" + std::to_string(++asked));
+      bubble_open_[std::string(who) == "boy"] = open;
+    }
     for (const char* who : {"girl", "boy"}) {
       eng::Node* star = job.find(std::string(who) + "star");
       if (!star || !star->visible()) continue;
@@ -26,8 +35,6 @@ class ShoppingPlayer : public JobPlayer {
       for (int n = 1; n <= GamePlaySceneShopping::kItems; ++n) {
         eng::Node* good = job.find(who + std::string("item") + std::to_string(n));
         if (!good || !good->world_bounds().contains(mark)) continue;
-        std::string request = std::string(who) + "-" + std::to_string(n);
-        if (shots_.insert(request).second) shot(request);
         eng::Node* trolley =
             job.find(std::string(who) == "girl" ? "trollyfront" : "Boytrollyfront");
         if (trolley) g.drag(mark, centre(trolley), 10);
@@ -44,7 +51,8 @@ class ShoppingPlayer : public JobPlayer {
   }
 
  private:
-  std::set<std::string> shots_;
+  int asked_[2] = {0, 0};  // requests seen, girl and boy
+  bool bubble_open_[2] = {false, false};
 };
 
 }  // namespace
