@@ -214,17 +214,15 @@ class Interval : public Action {
 
 class MoveTo final : public Interval {
  public:
-  MoveTo(double d, Vec2 to, bool relative) : Interval(d), to_(to), relative_(relative) {}
+  MoveTo(double d, Vec2 to) : Interval(d), to_(to) {}
   void start(Node& t) override {
     Action::start(t);
     from_ = t.position();
-    end_ = relative_ ? from_ + to_ : to_;
   }
-  void update(Node& t, float f) override { t.set_position(from_ + (end_ - from_) * f); }
+  void update(Node& t, float f) override { t.set_position(from_ + (to_ - from_) * f); }
 
  private:
-  Vec2 to_, from_, end_;
-  bool relative_;
+  Vec2 to_, from_;
 };
 
 class ScaleTo final : public Interval {
@@ -349,10 +347,7 @@ ActionPtr forever(ActionPtr inner) {
   return std::make_unique<Repeat>(std::move(inner), std::numeric_limits<uint64_t>::max());
 }
 ActionPtr move_to(double s, Vec2 to) {
-  return std::make_unique<MoveTo>(s, to, false);
-}
-ActionPtr move_by(double s, Vec2 d) {
-  return std::make_unique<MoveTo>(s, d, true);
+  return std::make_unique<MoveTo>(s, to);
 }
 ActionPtr scale_to(double s, float k) {
   return std::make_unique<ScaleTo>(s, k, k);

@@ -56,7 +56,6 @@ ActionPtr together(A&&... parts) {
 ActionPtr repeat(ActionPtr inner, uint32_t times);
 ActionPtr forever(ActionPtr inner);
 ActionPtr move_to(double seconds, Vec2 to);
-ActionPtr move_by(double seconds, Vec2 delta);
 ActionPtr scale_to(double seconds, float s);
 ActionPtr scale_to(double seconds, float sx, float sy);
 ActionPtr rotate_to(double seconds, float degrees);

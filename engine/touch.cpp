@@ -47,7 +47,6 @@ Touches::Listener* Touches::find(Id id) {
 
 void Touches::begin(Vec2 p) {
   trace("touch", {{"phase", std::string("began")}, {"x", double{p.x}}, {"y", double{p.y}}});
-  down_ = true;
   last_ = p;
   claimed_.clear();
   // No new touch reaches a scene while the screen fades between scenes.
@@ -90,7 +89,6 @@ void Touches::finish(Vec2 p, bool cancelled) {
   trace("touch", {{"phase", std::string(cancelled ? "cancelled" : "ended")},
                   {"x", double{p.x}},
                   {"y", double{p.y}}});
-  down_ = false;
   last_ = p;
   auto ids = std::move(claimed_);
   claimed_.clear();

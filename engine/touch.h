@@ -39,7 +39,6 @@ class Touches {
   void end(Vec2 p);
   void cancel(Vec2 p);
   void back_key();
-  bool touching() const { return down_; }
   Vec2 last_point() const { return last_; }
 
  private:
@@ -64,7 +63,6 @@ class Touches {
   std::vector<Simple<std::function<void()>>> back_;
   std::vector<Simple<std::function<void(Vec2)>>> accel_;
   std::vector<Id> claimed_;
-  bool down_ = false;
   Vec2 last_;
 };
 
