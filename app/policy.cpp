@@ -1,6 +1,6 @@
 #include "app/policy.h"
 
-#include "app/keys.h"
+#include "keys/keys.h"
 #include "app/splash.h"
 #include "engine/action.h"
 #include "engine/engine.h"

@@ -1,6 +1,6 @@
 #include "app/splash.h"
 
-#include "app/keys.h"
+#include "keys/keys.h"
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/particles.h"

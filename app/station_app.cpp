@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/keys.h"
+#include "keys/keys.h"
 #include "app/policy.h"
 #include "bridge/ndk_helper.h"
 #include "engine/engine.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/keys.h"
+#include "keys/keys.h"
 #include "bridge/java_link.h"
 #include "bridge/leading_int.h"
 #include "engine/engine.h"

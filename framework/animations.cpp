@@ -1,6 +1,6 @@
 #include "framework/animations.h"
 
-#include "app/keys.h"
+#include "keys/keys.h"
 #include "engine/action.h"
 #include "engine/engine.h"
 

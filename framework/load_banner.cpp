@@ -1,6 +1,6 @@
 #include "framework/load_banner.h"
 
-#include "app/keys.h"
+#include "keys/keys.h"
 #include "bridge/ndk_helper.h"
 #include "engine/engine.h"
 

@@ -1,6 +1,6 @@
 #include "scenes/exit_menu.h"
 
-#include "app/keys.h"
+#include "keys/keys.h"
 #include "bridge/ndk_helper.h"
 #include "engine/action.h"
 #include "engine/engine.h"

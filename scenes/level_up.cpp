@@ -1,6 +1,6 @@
 #include "scenes/level_up.h"
 
-#include "app/keys.h"
+#include "keys/keys.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/scene_loader.h"

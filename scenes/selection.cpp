@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/keys.h"
+#include "keys/keys.h"
 #include "bridge/ndk_helper.h"
 #include "engine/engine.h"
 #include "engine/particles.h"

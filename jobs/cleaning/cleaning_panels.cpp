@@ -18,15 +18,11 @@ void GamePlaySceneCleaning::setUpPanel(Panel& panel, const char* node, const cha
   panel.node = rootNode->lookup(node);
   panel.timeline = eng::Timeline::attach(*panel.node, file);
   panel.timeline->hold(0);
-  panel.targets.assign(items, nullptr);
   for (int k = 0; k < items; ++k) {
-    panel.items.push_back(panel.node->lookup(numbered("item", k)));
-    panel.itemHome.push_back(panel.items.back()->position());
-    if (target_prefix && k >= first_target)
-      panel.targets[k] = panel.node->lookup(numbered(target_prefix, k));
+    eng::Node* item = panel.node->lookup(numbered("item", k));
+    bool has_target = target_prefix && k >= first_target;
+    panel.add(item, has_target ? panel.node->lookup(numbered(target_prefix, k)) : nullptr);
   }
-  panel.itemAvailable.assign(items, false);
-  panel.itemDragging.assign(items, false);
   if (target_prefix) panel.star = panel.node->lookup<eng::ParticleSystem>("star");
 }
 
@@ -59,53 +55,45 @@ void GamePlaySceneCleaning::openTrack() {
 
 bool GamePlaySceneCleaning::pickUpItem(eng::Vec2 p) {
   for (Panel* panel : {&dustbin, &board, &track}) {
-    for (size_t k = 0; k < panel->items.size(); ++k) {
-      if (!panel->itemAvailable[k] || !panel->items[k]->bounds().contains(p)) continue;
-      playEffect("sounds/selection.mp3");
-      panel->timeline->stop();
-      once(panel->timeline, numbered("itemEmpty", int(k)));
-      if (panel == &track && k == 0) {
-        // The first track piece is only tapped away; touches stay open meanwhile, as nothing
-        // else is offered.
-        using namespace eng::act;
-        once(track.timeline, "itemDrop0");
-        playEffect("sounds/touch-on-map.mp3");
-        track.itemAvailable[0] = false;
-        // clang-format off
-        run(seq(
-            wait(1), call([this] { track.star->restart(); }),
-            wait(1), call([this] { offerItem(track, 1); })));
-        // clang-format on
-        return true;
-      }
-      panel->selectedItem = int(k);
-      panel->itemDragging[k] = true;
-      if (panel == &board && k <= 2) board.targets[k]->set_visible(true);
+    int k = panel->pickUp(p);
+    if (k < 0) continue;
+    playEffect("sounds/selection.mp3");
+    panel->timeline->stop();
+    once(panel->timeline, numbered("itemEmpty", k));
+    if (panel == &track && k == 0) {
+      // The first track piece is only tapped away; touches stay open meanwhile, as nothing
+      // else is offered.
+      using namespace eng::act;
+      once(track.timeline, "itemDrop0");
+      playEffect("sounds/touch-on-map.mp3");
+      track.itemAvailable[0] = false;
+      track.itemDragging[0] = false;
+      // clang-format off
+      run(seq(
+          wait(1), call([this] { track.star->restart(); }),
+          wait(1), call([this] { offerItem(track, 1); })));
+      // clang-format on
       return true;
     }
+    if (panel == &board && k <= 2) board.targets[k]->set_visible(true);
+    return true;
   }
   return false;
 }
 
 void GamePlaySceneCleaning::holdItem(eng::Vec2 p) {
   for (Panel* panel : {&dustbin, &board, &track}) {
-    int k = panel->selectedItem;
-    if (!panel->itemDragging[k]) continue;
-    panel->items[k]->set_position(p);
-    if (!panel->targets[k]->bounds().contains(p)) continue;
-    panel->itemAvailable[k] = false;
-    panel->itemDragging[k] = false;
-    if (panel == &dustbin) landBinItem(k);
-    if (panel == &board) landBoardItem(k);
-    if (panel == &track) landTrackItem(k);
+    int k = panel->hold(p, framework::Landing::FingerInTarget);
+    if (panel == &dustbin && k >= 0) landBinItem(k);
+    if (panel == &board && k >= 0) landBoardItem(k);
+    if (panel == &track && k >= 0) landTrackItem(k);
   }
 }
 
 bool GamePlaySceneCleaning::letItemGo() {
   for (Panel* panel : {&dustbin, &board, &track}) {
-    int k = panel->selectedItem;
-    if (!panel->itemDragging[k]) continue;
-    panel->itemDragging[k] = false;
+    int k = panel->letGo();
+    if (k < 0) continue;
     if (panel == &board) board.targets[k]->set_visible(false);
     snapBack(panel->items[k], panel->itemHome[k],
              [panel, k] { loop(panel->timeline, numbered("itemAni", k)); });

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/drag_items.h"
 #include "framework/job_scene.h"
 
 namespace eng {
@@ -20,15 +21,10 @@ class GamePlaySceneCleaning : public JobScene {
   static std::unique_ptr<GamePlaySceneCleaning> create(eng::PhysicsWorld* world);
 
   // A panel in which pieces are put in place one at a time (dustbin, board, track).
-  struct Panel {
+  struct Panel : framework::DragItems {
     eng::Node* node = nullptr;
     eng::Timeline* timeline = nullptr;
-    std::vector<eng::Node*> items;
-    std::vector<eng::Node*> targets;  // per item; null where the item has none
     eng::ParticleSystem* star = nullptr;
-    std::vector<bool> itemAvailable, itemDragging;
-    std::vector<eng::Vec2> itemHome;
-    int selectedItem = 0;
   };
 
   std::array<eng::Node*, 6> tools{};

@@ -1,0 +1,51 @@
+#include "framework/drag_items.h"
+
+#include "engine/node.h"
+
+namespace framework {
+
+int DragItems::add(eng::Node* item, eng::Node* target) {
+  items.push_back(item);
+  targets.push_back(target);
+  itemHome.push_back(item->position());
+  itemAvailable.push_back(false);
+  itemDragging.push_back(false);
+  return size() - 1;
+}
+
+int DragItems::pickUp(eng::Vec2 p) {
+  for (int k = 0; k < size(); ++k) {
+    if (!itemAvailable[k] || !items[k]->bounds().contains(p)) continue;
+    selectedItem = k;
+    itemDragging[k] = true;
+    return k;
+  }
+  return -1;
+}
+
+int DragItems::held() const {
+  int k = selectedItem;
+  return k >= 0 && k < size() && itemDragging[k] ? k : -1;
+}
+
+int DragItems::hold(eng::Vec2 p, Landing how) {
+  int k = held();
+  if (k < 0) return -1;
+  items[k]->set_position(p);
+  eng::Node* target = targets[k];
+  if (!target) return -1;
+  bool landed = how == Landing::FingerInTarget ? target->bounds().contains(p)
+                                               : items[k]->bounds().intersects(target->bounds());
+  if (!landed) return -1;
+  itemAvailable[k] = false;
+  itemDragging[k] = false;
+  return k;
+}
+
+int DragItems::letGo() {
+  int k = held();
+  if (k >= 0) itemDragging[k] = false;
+  return k;
+}
+
+}  // namespace framework
