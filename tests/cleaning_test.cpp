@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr double kFrame = 1.0 / 30;
+
 eng::Vec2 centre(eng::Node* n) {
   return n->world_bounds().center();
 }
@@ -52,6 +54,18 @@ TEST_F(CleaningTest, TheOpeningOffersToolZeroAfterThreeSecondsAndNothingAnswersB
   EXPECT_TRUE(offered(0));
   EXPECT_NEAR(anim_time("btnAni0"), 3.0, 1e-9);
   EXPECT_EQ(job_->toolHome[2], (eng::Vec2{365.33f, 91.43f}));
+}
+
+TEST_F(CleaningTest, TheOpeningsStepsLoopWhereTheChildMustSeeThemMove) {
+  until(3);
+  expectSteps(stepsSince(0, 3), {
+                                    {0, "cleaningback.csb", "BackAni looped"},
+                                    {0, "cleaningGirl.csb", "Breathing looped"},
+                                    {0, "cleaningGirl.csb", "TrainAni looped"},
+                                    {0, "effect", "sounds/cleaningstart.mp3"},
+                                    {1, "cleaning.csb", "ButtonCome"},
+                                    {3, "cleaning.csb", "btnAni0 looped"},
+                                });
 }
 
 TEST_F(CleaningTest, ATapOnAToolNotOfferedOnlySparkles) {
@@ -237,8 +251,11 @@ TEST_F(CleaningPanelTest, BoardPieceThreeKeepsItsPieceAndShadowAndTheFifthOffers
   for (int k = 0; k < 5; ++k) {
     for (int f = 0; f < 30 * 8 && !job_->board.itemAvailable[k]; ++f) steps(1);
     ASSERT_TRUE(job_->board.itemAvailable[k]) << k;
+    EXPECT_EQ(stepsSince(now(), now()).back(),
+              (Step{0, "cleaningboardRepair.csb", "itemAni" + std::to_string(k) + " looped"}));
     eng::Vec2 target = centre(job_->board.targets[k]);
     down(centre(job_->board.items[k]));
+    if (k <= 2) EXPECT_TRUE(job_->board.targets[k]->visible()) << "shadow " << k << " shows";
     landed = director().time();
     move(target);
     up(target);
@@ -266,6 +283,33 @@ TEST_F(CleaningPanelTest, TrackPieceZeroNeedsOnlyATap) {
   seconds(2);
   EXPECT_TRUE(job_->track.itemAvailable[1]);
   EXPECT_FALSE(job_->busy);
+}
+
+TEST_F(CleaningPanelTest, TheLastTrackPieceBringsTheTrainThatRunsOnWhileTheNozzleIsOffered) {
+  open(4, job_->track);
+  tap(centre(job_->track.items[0]));
+  for (int k = 1; k < 5; ++k) {
+    while (!job_->track.itemAvailable[k]) steps(1);
+    down(centre(job_->track.items[k]));
+    move(centre(job_->track.targets[k]));
+    up(centre(job_->track.targets[k]));
+  }
+  double landed = now() - 2 * kFrame;  // the lift and the frame after it
+  until(landed + 12);
+  const std::string track = "cleaningTrackRepair.csb";
+  const double stopped = 1.5 + 40 * kFrame;  // the two stops of the sounds
+  expectSteps(stepsSince(landed, landed + 12),
+              {
+                  {0, track, "itemDrop4"},
+                  {0, "effect", "sounds/drag-items.mp3"},
+                  {stopped + 1, "particle", "star"},
+                  {stopped + 2, "cleaning.csb", "TrackShow"},
+                  {stopped + 4, "particle", "particles/DressUpEnd.plist"},
+                  {stopped + 6, "cleaningTrain.csb", "TrainComing"},
+                  {stopped + 6, "effect", "sounds/train-sound.mp3"},
+                  {stopped + 9, "cleaningTrain.csb", "TrainAni looped"},
+                  {stopped + 9, "cleaning.csb", "btnAni5 looped"},
+              });
 }
 
 // Reactions that offer nothing meanwhile leave touches open: home and next still answer.

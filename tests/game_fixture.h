@@ -3,6 +3,10 @@
 // writable folder, for tests of scenes and jobs. The trace is collected in memory.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "tests/fixture.h"
 
 namespace testing_support {
@@ -25,6 +29,18 @@ class GameTest : public EngineTest {
   std::vector<std::string> sent() const;
   // Game time of the first event `ev` whose field `field` equals `value`, or -1.
   double time_of(const std::string& ev, const std::string& field, const std::string& value) const;
+
+  double now() const;
+  // Runs until game time t (whole frames).
+  void until(double t);
+
+  // What the child sees and hears start, as a table: animations, effects and particle bursts
+  // from `from` to `to`, each as (seconds after `from`, file, name). A looped animation's name
+  // ends in " looped"; an effect's file is "effect", a burst's "particle". The finger's
+  // sparkle is left out, as it restarts on every touch.
+  using Step = std::tuple<double, std::string, std::string>;
+  std::vector<Step> stepsSince(double from, double to) const;
+  static void expectSteps(const std::vector<Step>& actual, const std::vector<Step>& expected);
 };
 
 }  // namespace testing_support

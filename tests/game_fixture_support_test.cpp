@@ -1,4 +1,6 @@
 // Support code of the game test fixture (named *_test.cpp so the test target picks it up).
+#include <cmath>
+
 #include "tests/game_fixture.h"
 
 namespace testing_support {
@@ -60,6 +62,41 @@ double GameTest::time_of(const std::string& ev, const std::string& field,
   for (auto& e : trace_)
     if (e.ev == ev && e.str(field) == value) return e.t;
   return -1;
+}
+
+double GameTest::now() const {
+  return engine_->director().time();
+}
+
+void GameTest::until(double t) {
+  while (now() < t - 1e-9) steps(1);
+}
+
+std::vector<GameTest::Step> GameTest::stepsSince(double from, double to) const {
+  std::vector<Step> out;
+  for (auto& e : trace_) {
+    if (e.t < from - 1e-9 || e.t > to + 1e-9) continue;
+    double at = std::round((e.t - from) * 30) / 30;
+    if (e.ev == "anim") {
+      bool looped = std::get<bool>(e.fields.at("loop"));
+      out.emplace_back(at, e.str("file"), e.str("name") + (looped ? " looped" : ""));
+    }
+    if (e.ev == "effect") out.emplace_back(at, "effect", e.str("path"));
+    if (e.ev == "particle" && e.str("op") == "restart" &&
+        e.str("node") != "particles/tinyExp.plist")
+      out.emplace_back(at, "particle", e.str("node"));
+  }
+  return out;
+}
+
+void GameTest::expectSteps(const std::vector<Step>& actual, const std::vector<Step>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    auto [t, file, name] = expected[i];
+    EXPECT_NEAR(std::get<0>(actual[i]), t, 1e-6) << file << " " << name;
+    EXPECT_EQ(std::get<1>(actual[i]), file) << "step " << i << " at " << t;
+    EXPECT_EQ(std::get<2>(actual[i]), name) << "step " << i << " at " << t;
+  }
 }
 
 }  // namespace testing_support

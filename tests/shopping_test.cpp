@@ -21,7 +21,6 @@ using testing_support::Event;
 
 constexpr double kFrame = 1.0 / 30;
 constexpr double kFirstOffer = 25.5;
-const char* const kSparkle = "particles/tinyExp.plist";
 
 class ShoppingTest : public testing_support::GameTest {
  protected:
@@ -31,11 +30,6 @@ class ShoppingTest : public testing_support::GameTest {
     ASSERT_NE(job_, nullptr);
   }
 
-  double now() const { return engine_->director().time(); }
-  // Runs until game time t (whole frames).
-  void until(double t) {
-    while (now() < t - 1e-9) steps(1);
-  }
   eng::Node* item(bool boy, int i) { return boy ? job_->boyItems[i] : job_->girlItems[i]; }
   eng::Vec2 trolleyCentre(bool boy) {
     return (boy ? job_->boyTrolley : job_->girlTrolley)->bounds().center();
@@ -64,34 +58,6 @@ class ShoppingTest : public testing_support::GameTest {
     for (int i = 0; i < GamePlaySceneShopping::kItems; ++i) deliver(boy, i);
   }
 
-  // Animations and effects started from `from` on, each as (time after from, file, name);
-  // a looped animation's name ends in " looped".
-  using Step = std::tuple<double, std::string, std::string>;
-  std::vector<Step> stepsSince(double from, double to) const {
-    std::vector<Step> out;
-    for (auto& e : trace_) {
-      if (e.t < from - 1e-9 || e.t > to + 1e-9) continue;
-      double at = std::round((e.t - from) * 30) / 30;
-      if (e.ev == "anim") {
-        bool looped = std::get<bool>(e.fields.at("loop"));
-        out.emplace_back(at, e.str("file"), e.str("name") + (looped ? " looped" : ""));
-      }
-      if (e.ev == "effect") out.emplace_back(at, "effect", e.str("path"));
-      // The finger's sparkle is left out: it restarts on every touch.
-      if (e.ev == "particle" && e.str("op") == "restart" && e.str("node") != kSparkle)
-        out.emplace_back(at, "particle", e.str("node"));
-    }
-    return out;
-  }
-  static void expectSteps(const std::vector<Step>& actual, const std::vector<Step>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-      auto [t, file, name] = expected[i];
-      EXPECT_NEAR(std::get<0>(actual[i]), t, 1e-6) << file << " " << name;
-      EXPECT_EQ(std::get<1>(actual[i]), file) << "step " << i << " at " << t;
-      EXPECT_EQ(std::get<2>(actual[i]), name) << "step " << i << " at " << t;
-    }
-  }
   size_t count(const std::string& ev, const std::string& field, const std::string& value) const {
     size_t n = 0;
     for (auto& e : trace_) n += e.ev == ev && e.str(field) == value;
