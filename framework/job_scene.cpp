@@ -1,6 +1,5 @@
 #include "framework/job_scene.h"
 
-#include "keys/keys.h"
 #include "bridge/ndk_helper.h"
 #include "engine/action.h"
 #include "engine/engine.h"
@@ -8,6 +7,7 @@
 #include "engine/scene_loader.h"
 #include "engine/sprite.h"
 #include "engine/timeline.h"
+#include "keys/keys.h"
 
 const std::array<const char*, 13> JobScene::kUnlockKeys = {
     keys::unityAdLoaded, keys::video10Viewed, keys::video20Viewed, keys::video30Viewed,
@@ -63,6 +63,7 @@ void JobScene::setPhyWorld(eng::PhysicsWorld* world) {
 }
 
 void JobScene::LoadButton() {
+  addExtrasBeforeNext();
   nextButton = add(eng::Sprite::make("next.png"), 1);
   nextButton->set_position(values_.nextAt);
   if (values_.nextHidden) nextButton->set_scale(0);
@@ -127,6 +128,7 @@ bool JobScene::onTouchBegan(eng::Vec2 point) {
     nextJobStep();
     return true;
   }
+  if (jobTouchDeclinedBeforeSparkle(p)) return false;
   touchSparkle->set_position(p);
   touchSparkle->restart();
   return jobTouchBegan(p);

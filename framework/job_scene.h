@@ -93,11 +93,16 @@ class JobScene : public loadAd {
   virtual void setUpJob() = 0;
   // The job's opening, after its start sound.
   virtual void opening() = 0;
+  // A job's buttons tested after home and next but before the sparkle moves; true declines
+  // the touch there.
+  virtual bool jobTouchDeclinedBeforeSparkle(eng::Vec2) { return false; }
   // The job's own touch handling after the common start; the result is the handler's.
   virtual bool jobTouchBegan(eng::Vec2 point) = 0;
   virtual void jobTouchMoved(eng::Vec2) {}
   virtual void jobTouchEnded(eng::Vec2) {}
-  // Extras of LoadButton: after the completion particle, and after the frame sprite.
+  // Extras of LoadButton: before the next button, after the completion particle, and after
+  // the frame sprite.
+  virtual void addExtrasBeforeNext() {}
   virtual void addExtrasAfterCompletionParticle() {}
   virtual void addExtrasAfterFrame() {}
   // The popup for this job, created by the completion over this layer.
