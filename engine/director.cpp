@@ -79,8 +79,10 @@ void Director::finish_fade() {
 void Director::step() {
   if (paused_) return;
   ++frames_;
+  Node::begin_frame();
   if (outgoing_) step_tree(outgoing_.get(), kStep);
   if (scene_) step_tree(scene_.get(), kStep);
+  Node::start_actions_of_frame();
   if (outgoing_ && frames_.load() > fade_frame_) {
     fade_elapsed_ += kStep;
     if (fade_elapsed_ >= kFade - 1e-6) finish_fade();

@@ -17,6 +17,14 @@ std::vector<std::unique_ptr<Node>>& removed_nodes() {
   return nodes;
 }
 
+// Set while the director steps its scenes; nodes given actions then wait in fresh_nodes.
+bool frame_in_progress = false;
+
+std::vector<NodeRef>& fresh_nodes() {
+  static std::vector<NodeRef> nodes;
+  return nodes;
+}
+
 }  // namespace
 
 Node::Node() : life_(std::make_shared<Node*>(this)) {}
@@ -149,7 +157,49 @@ Rect Node::world_bounds() const {
 void Node::run(ActionPtr action) {
   auto r = std::make_unique<Run>();
   r->action = std::move(action);
+  if (frame_in_progress) {
+    r->fresh = true;
+    fresh_nodes().push_back(ref());
+  }
   runs_.push_back(std::move(r));
+}
+
+void Node::begin_frame() {
+  frame_in_progress = true;
+}
+
+void Node::start_actions_of_frame() {
+  // A step that takes no time may start further actions; they begin in this frame too.
+  while (!fresh_nodes().empty()) {
+    auto batch = std::move(fresh_nodes());
+    fresh_nodes().clear();
+    for (NodeRef& n : batch)
+      if (Node* node = n.get()) node->start_fresh_runs();
+  }
+  frame_in_progress = false;
+}
+
+void Node::start_fresh_runs() {
+  // Off the running tree an action waits; it starts when it is first stepped there.
+  if (!running_) {
+    for (auto& r : runs_) r->fresh = false;
+    return;
+  }
+  const bool outer = !stepping_;
+  stepping_ = true;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    Run* r = runs_[i].get();
+    if (!r->fresh || r->stopped) continue;
+    r->fresh = false;
+    current_ = r;
+    r->started = true;
+    r->action->start(*this);
+    if (r->action->step(*this, 0) >= 0) r->stopped = true;
+    current_ = nullptr;
+  }
+  if (!outer) return;
+  stepping_ = false;
+  std::erase_if(runs_, [](auto& r) { return r->stopped; });
 }
 
 void Node::stop_all_actions() {
@@ -176,12 +226,12 @@ void Node::unschedule(std::string_view key) {
 
 void Node::step(double dt) {
   stepping_ = true;
-  // A callback may start actions on this node while it is stepped; those begin with the
-  // next frame, so an action started from a call at time t runs from t, not a frame early.
+  // Actions started during this frame take no time from it (see start_actions_of_frame), so
+  // an action started from a call at time t runs from t, not a frame early.
   const size_t running = runs_.size();
   for (size_t i = 0; i < running; ++i) {
     Run* r = runs_[i].get();
-    if (r->stopped) continue;
+    if (r->stopped || r->fresh) continue;
     current_ = r;
     if (!r->started) {
       r->started = true;

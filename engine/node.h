@@ -151,6 +151,12 @@ class Node {
   // Draws this node alone (not its children).
   virtual void draw(Canvas&) const {}
 
+  // The director brackets the stepping of its scenes with these. An action started while a
+  // frame is stepped begins at that moment: its steps that take no time run before the frame
+  // ends, and its first time passes with the next frame.
+  static void begin_frame();
+  static void start_actions_of_frame();
+
   // Destroys the nodes removed since the last call; the director calls it once a frame.
   static void collect_removed();
   // Destroys a detached node at the end of the frame instead of now.
@@ -161,6 +167,7 @@ class Node {
     ActionPtr action;
     bool started = false;
     bool stopped = false;
+    bool fresh = false;  // started during the frame being stepped
   };
   struct Schedule {
     std::string key;
@@ -188,6 +195,7 @@ class Node {
   std::shared_ptr<Node*> life_;
 
   void report_missing(std::string_view name) const;
+  void start_fresh_runs();
 };
 
 }  // namespace eng

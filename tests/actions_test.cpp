@@ -168,3 +168,48 @@ TEST_F(ActionsTest, AnActionStartedFromACallBeginsWithTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// An action started from a call at frame 30: its steps that take no time run in that frame,
+// its timed steps from the next one, whichever node it runs on.
+TEST_F(ActionsTest, AnActionStartedDuringAFrameBeginsAtThatMoment) {
+  enum class Target { Caller, LaterSibling, NewChild };
+  struct Case {
+    const char* name;
+    Target target;
+    bool zero_wait_first;
+  };
+  const Case cases[] = {
+      {"the calling node", Target::Caller, false},
+      {"a node stepped after the caller", Target::LaterSibling, false},
+      {"a node added by the call", Target::NewChild, false},
+      {"a node added by the call, a zero wait first", Target::NewChild, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    node_->stop_all_actions();
+    Node* sibling = scene_->add(std::make_unique<Node>());
+    int64_t first = -1, second = -1;
+    auto start = [&] {
+      Node* target = c.target == Target::Caller         ? node_
+                     : c.target == Target::LaterSibling ? sibling
+                                                        : node_->add(std::make_unique<Node>());
+      std::vector<ActionPtr> steps;
+      if (c.zero_wait_first) steps.push_back(act::wait(0));
+      steps.push_back(act::call([&] { first = director().frames(); }));
+      steps.push_back(act::wait(0.5));
+      steps.push_back(act::call([&] { second = director().frames(); }));
+      target->run(act::sequence(std::move(steps)));
+    };
+    int64_t begin = director().frames();
+    node_->run(act::seq(act::wait(1), act::call(start)));
+    steps(60);
+    EXPECT_EQ(first, begin + 30);
+    EXPECT_EQ(second, begin + 45);
+    sibling->remove_from_parent();
+    node_->remove_all_children();
+  }
+}
+
+}  // namespace

@@ -386,6 +386,9 @@ TEST_F(ShoppingTest, TheJobEndsEightSecondsAfterTheBoysSeventhGood) {
                          {3, "shoppingCh2.csb", "Walking looped"},
                          {6, "effect", "sounds/completion-sound-1.mp3"},
                          {6, "particle", "Complation"},
+                         // The popup starts its reward at once.
+                         {6, "effect", "sounds/when-sparkles-drop.mp3"},
+                         {6, "levelUpMenu.csb", "ToyRewardGiven"},
                      });
   EXPECT_FALSE(job_->busy);
   EXPECT_EQ(job_->homeButton->scale_x(), 0);
@@ -397,9 +400,6 @@ TEST_F(ShoppingTest, TheJobEndsEightSecondsAfterTheBoysSeventhGood) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->level, 2);
   EXPECT_EQ(popup->z_order(), 10);
-  steps(1);
-  EXPECT_NEAR(time_of("effect", "path", "sounds/when-sparkles-drop.mp3"), landed + 8, kFrame + 1e-6)
-      << "the reward animation runs";
   EXPECT_TRUE(events("error").empty());
 
   // The popup's replay goes through the job sequence back to a fresh shopping job.
