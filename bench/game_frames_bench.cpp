@@ -1,0 +1,156 @@
+// Frames of the real game, each one step and one drawing by the software renderer, as the
+// window makes them: around a scene change, with a photo taken, and a frame saved as PNG.
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/offscreen_frame.h"
+#include "scenes/job_sequence.h"
+#include "scenes/main_menu.h"
+#include "scenes/selection.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// An engine on the built asset tree with the game's search paths, drawing offscreen.
+struct Game {
+  std::filesystem::path data;
+  std::unique_ptr<eng::Engine> engine;
+  std::unique_ptr<eng::OffscreenFrame> frame;
+
+  Game() {
+    auto made = eng::make_temp_folder("station-bench-");
+    if (!made) std::abort();
+    data = *made;
+    engine = std::make_unique<eng::Engine>(eng::Engine::Options{STATION_ASSETS, data, 1, nullptr});
+    for (const char* p : {"Armatures", "misc", "scenes", "sounds", "promotion"})
+      engine->files().add_search_path(p);
+    frame = std::make_unique<eng::OffscreenFrame>(*engine, engine->view().design);
+  }
+  ~Game() {
+    frame.reset();
+    engine->director().shutdown();
+    engine.reset();
+    std::filesystem::remove_all(data);
+  }
+  // Milliseconds of `before` (a scene's creation, say), one step and one drawing.
+  double frame_ms(const std::function<void()>& before = {}) {
+    auto start = Clock::now();
+    if (before) before();
+    engine->director().step();
+    frame->render();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+  double steady_ms(int frames) {
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) ms.push_back(frame_ms());
+    std::nth_element(ms.begin(), ms.begin() + frames / 2, ms.end());
+    return ms[size_t(frames / 2)];
+  }
+};
+
+// Scenes settle for this long before their steady frames are measured (intros run in them).
+constexpr int kSettleFrames = 45;
+constexpr int kSteadyFrames = 15;
+
+struct Change {
+  std::vector<double> frames;  // from the one that creates the new scene to the one after the fade
+  double steady_old = 0, steady_new = 0;
+};
+
+// Runs `from`, then changes to `to` through the fade, timing every frame of the change and
+// the steady frames on either side.
+Change measure_change(scenes::SceneFactory from, scenes::SceneFactory to) {
+  Game game;
+  auto& director = game.engine->director();
+  director.run_first(from());
+  for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
+  Change c;
+  c.steady_old = game.steady_ms(kSteadyFrames);
+  c.frames.push_back(game.frame_ms([&] { director.replace(to()); }));
+  while (director.in_transition()) c.frames.push_back(game.frame_ms());
+  c.frames.push_back(game.frame_ms());
+  for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
+  c.steady_new = game.steady_ms(kSteadyFrames);
+  return c;
+}
+
+// Argument 0: the main menu into the selection; n: the selection into job n. Each frame of
+// the change counts at its fastest over the runs (the same frames every run, so what stays
+// is its own cost, not the machine's noise); reports the worst of them against the heavier
+// of the two steady frames.
+void SceneChangeWorstFrame(benchmark::State& state) {
+  int n = int(state.range(0));
+  scenes::SceneFactory to = n == 0 ? &GamePlaySceneSelection::createScene : scenes::job_factory(n);
+  scenes::SceneFactory from =
+      n == 0 ? &MainMenu::createScene : &GamePlaySceneSelection::createScene;
+  if (!to) {
+    state.SkipWithError("job not built");
+    return;
+  }
+  Change best;
+  for (auto _ : state) {
+    Change c = measure_change(from, to);
+    if (best.frames.empty()) {
+      best = c;
+      continue;
+    }
+    for (size_t i = 0; i < best.frames.size() && i < c.frames.size(); ++i)
+      best.frames[i] = std::min(best.frames[i], c.frames[i]);
+    best.steady_old = std::min(best.steady_old, c.steady_old);
+    best.steady_new = std::min(best.steady_new, c.steady_new);
+  }
+  double worst = *std::max_element(best.frames.begin(), best.frames.end());
+  state.counters["worst_ms"] = worst;
+  state.counters["steady_old_ms"] = best.steady_old;
+  state.counters["steady_new_ms"] = best.steady_new;
+  state.counters["worst_per_steady"] = worst / std::max(best.steady_old, best.steady_new);
+}
+BENCHMARK(SceneChangeWorstFrame)->DenseRange(0, 6)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A job running steadily, then the repairing job's photo: the cache emptied and the screen
+// captured to a file. Reports the photo's frame (its fastest) against a steady frame.
+void PhotoFrame(benchmark::State& state) {
+  Game game;
+  auto& director = game.engine->director();
+  director.run_first(scenes::job_factory(1)());
+  for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
+  double photo = 1e9, steady = game.steady_ms(kSteadyFrames);
+  for (auto _ : state) {
+    photo = std::min(photo, game.frame_ms([&] {
+      game.engine->textures().remove_all();
+      game.engine->capture_next_frame("GalleryImageName.png", nullptr);
+    }));
+    state.PauseTiming();
+    for (int i = 0; i < 3; ++i) game.frame_ms();
+    state.ResumeTiming();
+  }
+  state.counters["photo_ms"] = photo;
+  state.counters["steady_ms"] = steady;
+  state.counters["photo_per_steady"] = photo / steady;
+}
+BENCHMARK(PhotoFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The cleaning job's frame saved as PNG, against drawing it.
+void PngOfJobFrame(benchmark::State& state) {
+  Game game;
+  game.engine->director().run_first(scenes::job_factory(1)());
+  for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
+  double draw = game.steady_ms(kSteadyFrames);
+  auto file = game.data / "frame.png";
+  for (auto _ : state) IMG_SavePNG(game.frame->surface(), file.c_str());
+  state.counters["draw_ms"] = draw;
+  state.counters["bytes"] = double(std::filesystem::file_size(file));
+}
+BENCHMARK(PngOfJobFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
