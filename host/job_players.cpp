@@ -5,11 +5,13 @@ namespace host {
 
 std::unique_ptr<JobPlayer> cleaning_player();
 std::unique_ptr<JobPlayer> shopping_player();
+std::unique_ptr<JobPlayer> bagloading_player();
 
 const std::map<std::string, JobPlayerFactory>& job_players() {
   static const std::map<std::string, JobPlayerFactory> players = {
       {"GamePlaySceneCleaning", &cleaning_player},
       {"GamePlaySceneShopping", &shopping_player},
+      {"GamePlaySceneBagloading", &bagloading_player},
   };
   return players;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "jobs/bagloading/bagloading_scene.h"
 #include "jobs/cleaning/cleaning_scene.h"
 #include "jobs/shopping/shopping_scene.h"
 
@@ -14,7 +15,7 @@ std::array<SceneFactory, 6> jobs = {
     &GamePlaySceneCleaning::createScene,  // 1
     &GamePlaySceneShopping::createScene,  // 2
     nullptr,                              // 3 GamePlaySceneRepairing
-    nullptr,                              // 4 GamePlaySceneBagloading
+    &GamePlaySceneBagloading::createScene,  // 4
     nullptr,                              // 5 GamePlaySceneTrainInner
     nullptr,                              // 6 GamePlaySceneTrackFinding
 };

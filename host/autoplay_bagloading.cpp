@@ -1,0 +1,60 @@
+// Plays the bag-loading job as a child would: taps the train button once it pulses, then
+// drags each bag whose place in the train is open from the cart onto that place.
+#include <string>
+
+#include "engine/scene.h"
+#include "host/autoplay.h"
+#include "jobs/bagloading/bagloading_scene.h"
+#include "scenes/level_up.h"
+
+namespace host {
+namespace {
+
+eng::Vec2 centre(eng::Node* n) {
+  return n->world_bounds().center();
+}
+
+const char* const kTravellers[GamePlaySceneBagloading::kTravellers] = {"boy", "girl", "driver"};
+
+class BagloadingPlayer : public JobPlayer {
+ public:
+  void next(eng::Node& layer, Gestures& g,
+            const std::function<void(const std::string&)>& shot) override {
+    auto& job = static_cast<GamePlaySceneBagloading&>(layer);
+    if (job.busy) return;
+    if (job.trainButtonReady) {
+      g.tap(centre(job.trainButton));
+      g.pause(2);
+      return;
+    }
+    auto& bags = job.bags;
+    for (int k = 0; k < bags.size(); ++k) {
+      if (!bags.itemAvailable[k] || bags.targets[k]->scale_x() == 0) continue;
+      int traveller = k / 5;
+      if (traveller >= shown_) {
+        shown_ = traveller + 1;
+        shot(std::to_string(shown_) + "-" + kTravellers[traveller]);
+      }
+      g.drag(centre(bags.items[k]), centre(bags.targets[k]), 15);
+      g.pause(2);
+      return;
+    }
+  }
+
+  bool finished(eng::Node& job) const override {
+    for (auto& child : job.children())
+      if (dynamic_cast<LevelUp*>(child.get())) return true;
+    return false;
+  }
+
+ private:
+  int shown_ = 0;  // travellers photographed so far
+};
+
+}  // namespace
+
+std::unique_ptr<JobPlayer> bagloading_player() {
+  return std::make_unique<BagloadingPlayer>();
+}
+
+}  // namespace host
