@@ -12,12 +12,12 @@ namespace {
 // One line per job, in the order of the sequence: a job enters the game when its
 // createScene takes its place here (null: not built yet).
 std::array<SceneFactory, 6> jobs = {
-    &GamePlaySceneCleaning::createScene,  // 1
-    &GamePlaySceneShopping::createScene,  // 2
-    nullptr,                              // 3 GamePlaySceneRepairing
+    &GamePlaySceneCleaning::createScene,    // 1
+    &GamePlaySceneShopping::createScene,    // 2
+    nullptr,                                // 3 GamePlaySceneRepairing
     &GamePlaySceneBagloading::createScene,  // 4
-    nullptr,                              // 5 GamePlaySceneTrainInner
-    nullptr,                              // 6 GamePlaySceneTrackFinding
+    nullptr,                                // 5 GamePlaySceneTrainInner
+    nullptr,                                // 6 GamePlaySceneTrackFinding
 };
 
 SceneFactory* slot(int n) {

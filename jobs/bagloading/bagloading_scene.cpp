@@ -50,8 +50,7 @@ std::unique_ptr<eng::Scene> GamePlaySceneBagloading::createScene() {
   return framework::job_scene<GamePlaySceneBagloading>("GamePlaySceneBagloading");
 }
 
-std::unique_ptr<GamePlaySceneBagloading> GamePlaySceneBagloading::create(
-    eng::PhysicsWorld* world) {
+std::unique_ptr<GamePlaySceneBagloading> GamePlaySceneBagloading::create(eng::PhysicsWorld* world) {
   return framework::create<GamePlaySceneBagloading>(world);
 }
 
