@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
     eo.audio = eng::MixerAudio::open(why);
     if (!eo.audio) std::fprintf(stderr, "station: no sound (%s); playing silently\n", why.c_str());
   }
+  // The window keeps F12's screenshots under the data folder unless told otherwise.
+  std::filesystem::path shots = options->shots;
+  if (shots.empty() && window) shots = eo.writable / "shots";
   eng::Engine engine(std::move(eo));
   eng::install_frame_writer(engine);
   host::TraceWriter trace(options->trace, [&engine] { return engine.director().time(); });
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: cannot write trace %s\n", options->trace.c_str());
     return 2;
   }
-  host::Session session(engine, options->shots);
+  host::Session session(engine, shots);
   session.java = [](const std::string& text) { bridge::receive_from_java(text); };
   std::optional<host::JavaStandin> java_side;
   if (options->java_side)

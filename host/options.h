@@ -10,7 +10,7 @@ struct Options {
   bool headless = false;
   std::string script;
   std::string trace;  // "-" is standard output
-  std::string shots = "shots";
+  std::string shots;  // empty: a headless run writes no screenshot
   std::string data;
   std::string assets;
   bool java_side = true;

@@ -7,6 +7,7 @@
 namespace host {
 
 bool Session::save_shot(const std::string& name) {
+  if (shots.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(shots, ec);
   auto file = shots / (name + ".png");

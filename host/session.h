@@ -18,7 +18,7 @@ struct Session {
       : engine(e), shots(std::move(shots_dir)) {}
 
   eng::Engine& engine;
-  std::filesystem::path shots;
+  std::filesystem::path shots;  // empty when no screenshots are to be written
   // The native handler of messages from the Java side.
   std::function<void(const std::string&)> java;
   // Run before every step, in order (the Java stand-in answers from here).
@@ -33,7 +33,7 @@ struct Session {
     for (auto& hook : before_step) hook();
     engine.director().step();
   }
-  // Saves the current frame as NAME.png in the shots folder.
+  // Saves the current frame as NAME.png in the shots folder; without a folder, nothing.
   bool save_shot(const std::string& name);
   // A node by the script's path rules, or null.
   eng::Node* find_path(const std::vector<std::string>& names) const;
