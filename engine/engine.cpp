@@ -48,13 +48,16 @@ void Engine::capture_next_frame(const std::string& name,
 void Engine::finish_frame() {
   auto pending = std::move(captures_);
   captures_.clear();
+  bool wrote = false;
   for (auto& c : pending) {
     auto path = files_.writable_dir() / c.name;
     bool ok = frame_writer && frame_writer(path);
     trace("capture", {{"file", path.string()}, {"ok", ok}});
+    wrote = wrote || ok;
     if (c.done) c.done(ok, path.string());
   }
-  store_.flush();
+  wrote = store_.flush() || wrote;
+  if (wrote && on_writable_written) on_writable_written();
 }
 
 }  // namespace eng

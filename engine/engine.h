@@ -71,6 +71,9 @@ class Engine {
   std::function<bool(const std::filesystem::path&)> frame_writer;
   // Called by the director after each step.
   void finish_frame();
+  // Called after a step that wrote into the writable folder (a capture, the keys); the web
+  // host copies the folder to the browser's storage from here.
+  std::function<void()> on_writable_written;
 
  private:
   Files files_;

@@ -98,13 +98,13 @@ void Store::set_string(const std::string& key, const std::string& value) {
   set(key, value);
 }
 
-void Store::flush() {
+bool Store::flush() {
   json_t* root = json_object();
   {
     std::lock_guard lock(mutex_);
     if (!dirty_) {
       json_decref(root);
-      return;
+      return false;
     }
     dirty_ = false;
     for (auto& [key, value] : values_) {
@@ -134,7 +134,9 @@ void Store::flush() {
     report_error("cannot write key-value file " + file_.string());
     std::lock_guard lock(mutex_);
     dirty_ = true;
+    return false;
   }
+  return true;
 }
 
 }  // namespace eng

@@ -27,8 +27,8 @@ class Store {
   void set_int(const std::string& key, int value);
   void set_string(const std::string& key, const std::string& value);
 
-  // Writes the map to disk if anything changed since the last flush.
-  void flush();
+  // Writes the map to disk if anything changed since the last flush; true when it wrote.
+  bool flush();
   const std::filesystem::path& file() const { return file_; }
 
  private:

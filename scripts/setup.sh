@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing need on Debian 12 (as root, or through sudo).
+# Installs what building, playing and testing need on Debian 12 (as root, or through sudo),
+# and the packages named as arguments.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git python3
@@ -8,6 +9,7 @@ packages=(
   openjdk-17-jdk-headless
   librsvg2-bin sox libsox-fmt-mp3 espeak-ng lame fonts-dejavu-core
   xvfb xauth
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
