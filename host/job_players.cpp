@@ -6,12 +6,14 @@ namespace host {
 std::unique_ptr<JobPlayer> cleaning_player();
 std::unique_ptr<JobPlayer> shopping_player();
 std::unique_ptr<JobPlayer> bagloading_player();
+std::unique_ptr<JobPlayer> trackfinding_player();
 
 const std::map<std::string, JobPlayerFactory>& job_players() {
   static const std::map<std::string, JobPlayerFactory> players = {
       {"GamePlaySceneCleaning", &cleaning_player},
       {"GamePlaySceneShopping", &shopping_player},
       {"GamePlaySceneBagloading", &bagloading_player},
+      {"GamePlaySceneTrackFinding", &trackfinding_player},
   };
   return players;
 }

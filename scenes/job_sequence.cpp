@@ -5,6 +5,7 @@
 #include "jobs/bagloading/bagloading_scene.h"
 #include "jobs/cleaning/cleaning_scene.h"
 #include "jobs/shopping/shopping_scene.h"
+#include "jobs/trackfinding/trackfinding_scene.h"
 
 namespace scenes {
 namespace {
@@ -12,12 +13,12 @@ namespace {
 // One line per job, in the order of the sequence: a job enters the game when its
 // createScene takes its place here (null: not built yet).
 std::array<SceneFactory, 6> jobs = {
-    &GamePlaySceneCleaning::createScene,    // 1
-    &GamePlaySceneShopping::createScene,    // 2
-    nullptr,                                // 3 GamePlaySceneRepairing
-    &GamePlaySceneBagloading::createScene,  // 4
-    nullptr,                                // 5 GamePlaySceneTrainInner
-    nullptr,                                // 6 GamePlaySceneTrackFinding
+    &GamePlaySceneCleaning::createScene,      // 1
+    &GamePlaySceneShopping::createScene,      // 2
+    nullptr,                                  // 3 GamePlaySceneRepairing
+    &GamePlaySceneBagloading::createScene,    // 4
+    nullptr,                                  // 5 GamePlaySceneTrainInner
+    &GamePlaySceneTrackFinding::createScene,  // 6
 };
 
 SceneFactory* slot(int n) {

@@ -1,0 +1,59 @@
+// Plays the track-finding job as a child would: once a gap is open, drags the piece that fits
+// it from the tray, after trying one that does not fit on the first line.
+#include "engine/scene.h"
+#include "host/autoplay.h"
+#include "jobs/trackfinding/trackfinding_scene.h"
+#include "scenes/level_up.h"
+
+namespace host {
+namespace {
+
+eng::Vec2 centre(eng::Node* n) {
+  return n->world_bounds().center();
+}
+
+class TrackFindingPlayer : public JobPlayer {
+ public:
+  void next(eng::Node& layer, Gestures& g,
+            const std::function<void(const std::string&)>& shot) override {
+    auto& job = static_cast<GamePlaySceneTrackFinding&>(layer);
+    if (job.busy) return;
+    for (int t = 0; t < GamePlaySceneTrackFinding::kTracks; ++t) {
+      auto& track = job.tracks[size_t(t)];
+      int k = job.laidCount[size_t(t)];
+      eng::Node* gap = track.targets[size_t(k)];
+      if (!track.itemAvailable[size_t(k)] || gap->scale_x() == 0) continue;
+      if (k == 0 && shotTracks_ <= t) {
+        shotTracks_ = t + 1;
+        shot("track-" + std::to_string(t + 1));
+      }
+      int piece = k;
+      if (!triedWrong_) {
+        // A piece of another shape, let go over the open gap, flies back.
+        piece = (k + 1) % track.size();
+        triedWrong_ = true;
+      }
+      g.drag(centre(track.items[size_t(piece)]), centre(gap), 20);
+      g.pause(piece == k ? 2 : 20);
+      return;
+    }
+  }
+
+  bool finished(eng::Node& job) const override {
+    for (auto& child : job.children())
+      if (dynamic_cast<LevelUp*>(child.get())) return true;
+    return false;
+  }
+
+ private:
+  int shotTracks_ = 0;  // lines photographed so far
+  bool triedWrong_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<JobPlayer> trackfinding_player() {
+  return std::make_unique<TrackFindingPlayer>();
+}
+
+}  // namespace host
