@@ -423,6 +423,8 @@ TEST_F(TrackFindingTest, TheLastLineDoneTheJobEndsWithThePopupOfferingHomeAndRep
                   {4.0 / 3, "effect", "track sound"},
                   {10.0 / 3, "particle", "Complation"},
                   {10.0 / 3, "effect", "sounds/completion-sound-1.mp3"},
+                  {10.0 / 3, "effect", "sounds/when-sparkles-drop.mp3"},
+                  {10.0 / 3, "levelUpMenu.csb", "ToyRewardGiven"},
               });
   EXPECT_EQ(job_->homeButton->scale_x(), 0);
   EXPECT_EQ(job_->nextButton->scale_x(), 0);
