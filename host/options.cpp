@@ -8,7 +8,8 @@ namespace host {
 const char* const kUsage =
     "usage: station [--headless] [--script FILE] [--trace FILE|-] [--shots DIR] [--data DIR]\n"
     "               [--assets DIR] [--java-side auto|none] [--seed N] [--seconds S] "
-    "[--autoplay]\n";
+    "[--autoplay]\n"
+    "               [--fullscreen]\n";
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   Options o;
@@ -25,6 +26,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--script") {

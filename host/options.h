@@ -17,6 +17,7 @@ struct Options {
   uint32_t seed = 1;
   std::optional<double> seconds;
   bool autoplay = false;
+  bool fullscreen = false;
 };
 
 // Parses argv; on bad usage returns nothing and sets `error`.

@@ -1,6 +1,7 @@
 #include "host/window_host.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -8,9 +9,11 @@
 
 #include "engine/frame_painter.h"
 #include "engine/sdl_canvas.h"
+#include "engine/trace.h"
 #include "host/autoplay.h"
 #include "host/run.h"
 #include "host/script_runner.h"
+#include "host/window_input.h"
 
 namespace host {
 namespace {
@@ -18,6 +21,16 @@ namespace {
 // After a stall (a dragged window, a slow frame) at most this many steps catch up at once;
 // the rest of the lost time is dropped rather than fast-forwarded.
 constexpr int kMostCatchUpSteps = 4;
+
+// The game's own art, in the asset tree.
+constexpr const char* kIcon = "icon.png";
+
+// Full screen keeps the desktop's mode; the game stretches onto it as onto any window size.
+void toggle_fullscreen(SDL_Window* window) {
+  bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    eng::report_error(std::string("cannot switch full screen: ") + SDL_GetError());
+}
 
 // One run of the session in the window.
 class WindowRun {
@@ -29,6 +42,13 @@ class WindowRun {
         session_(session),
         engine_(session.engine),
         canvas_(renderer, engine_.textures(), engine_.view().design),
+        input_(
+            [this](float fx, float fy) {
+              // The whole window is the whole design space, whatever its size.
+              eng::Size d = engine_.view().design;
+              return eng::Vec2{fx * d.w, d.h * (1 - fy)};
+            },
+            in_background),
         limit_(o.seconds ? *o.seconds : INFINITY),
         in_background_(in_background) {
     auto& director = engine_.director();
@@ -45,17 +65,28 @@ class WindowRun {
     double owed = step;  // the first step runs at once
     while (!over_) {
       SDL_Event e;
+      if (in_background_) {
+        // Nothing steps or draws until the window comes back, and the time away is not owed.
+        if (SDL_WaitEvent(&e)) handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+        input_.deliver(engine_.touches(), false, lifecycle_hook());
+        last = SDL_GetPerformanceCounter();
+        owed = step;
+        continue;
+      }
       while (SDL_PollEvent(&e)) handle(e);
+      input_.deliver(engine_.touches(), false, lifecycle_hook());
       Uint64 now = SDL_GetPerformanceCounter();
       owed += double(now - last) / ticks;
       last = now;
-      for (int n = 0; owed >= step && !over_; ++n, owed -= step) {
+      for (int n = 0; owed >= step && !over_ && !in_background_; ++n, owed -= step) {
         if (n == kMostCatchUpSteps) {
           owed = 0;
           break;
         }
         advance(before_frame);
       }
+      if (in_background_) continue;
       draw();
       if (owed < step) SDL_Delay(Uint32((step - owed) * 1000));
     }
@@ -63,8 +94,13 @@ class WindowRun {
 
  private:
   void advance(const std::function<bool()>& before_frame) {
-    if (engine_.director().time() >= limit_ - 1e-9 || engine_.quit_requested() ||
-        (before_frame && !before_frame())) {
+    if (engine_.director().time() >= limit_ - 1e-9 || engine_.quit_requested()) {
+      over_ = true;
+      return;
+    }
+    input_.deliver(engine_.touches(), true, lifecycle_hook());
+    if (in_background_) return;
+    if (before_frame && !before_frame()) {
       over_ = true;
       return;
     }
@@ -79,56 +115,22 @@ class WindowRun {
     SDL_RenderPresent(renderer_);
   }
 
-  // Window coordinates to design points (the output may have more pixels than the window).
-  eng::Vec2 design_point(int x, int y) const {
-    int w = 1, h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
-    eng::Size out = canvas_.output();
-    return engine_.view().to_design({x * out.w / float(w), y * out.h / float(h)});
-  }
-
-  void lifecycle(bool to_background) {
-    if (to_background == in_background_) return;
-    in_background_ = to_background;
-    auto& hook = to_background ? session_.to_background : session_.to_foreground;
-    hook();
+  std::function<void(bool)> lifecycle_hook() {
+    return [this](bool to_background) {
+      in_background_ = to_background;
+      auto& hook = to_background ? session_.to_background : session_.to_foreground;
+      hook();
+    };
   }
 
   void handle(const SDL_Event& e) {
-    auto& touches = engine_.touches();
-    switch (e.type) {
-      case SDL_QUIT:
-        over_ = true;
-        break;
-      case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE) touches.back_key();
-        if (e.key.keysym.sym == SDLK_F12) shot();
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT) break;
-        finger_down_ = true;
-        touches.begin(design_point(e.button.x, e.button.y));
-        break;
-      case SDL_MOUSEMOTION:
-        if (finger_down_) touches.move(design_point(e.motion.x, e.motion.y));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !finger_down_) break;
-        finger_down_ = false;
-        touches.end(design_point(e.button.x, e.button.y));
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        lifecycle(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        lifecycle(false);
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) lifecycle(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) lifecycle(false);
-        break;
-    }
+    if (e.type == SDL_QUIT) over_ = true;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) shot();
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11)
+      toggle_fullscreen(window_);
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    input_.take(e, w, h);
   }
 
   void shot() {
@@ -142,9 +144,10 @@ class WindowRun {
   Session& session_;
   eng::Engine& engine_;
   eng::SdlCanvas canvas_;
+  WindowInput input_;
   double limit_;
   bool& in_background_;
-  bool over_ = false, finger_down_ = false;
+  bool over_ = false;
 };
 
 }  // namespace
@@ -190,7 +193,23 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::set_icon(const eng::Files& files) {
+  icon_tried_ = true;
+  auto image = files.find(kIcon);
+  SDL_Surface* icon = image ? IMG_Load(image->c_str()) : nullptr;
+  if (!icon) {
+    eng::report_error(std::string("cannot load the window icon ") + kIcon + ": " +
+                      (image ? IMG_GetError() : "not in the asset tree"));
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
 int Window::run(const Options& o, Session& session, const std::vector<Command>& script) {
+  if (!icon_tried_) set_icon(session.engine.files());
+  if (o.fullscreen && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+    toggle_fullscreen(window_);
   WindowRun run(window_, renderer_, in_background_, o, session);
   if (o.script.empty()) {
     if (!o.autoplay) {

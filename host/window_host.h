@@ -1,9 +1,11 @@
 #pragma once
 // The desktop window: the same fixed steps as the headless host, run against the wall
-// clock, with the mouse as the finger, Escape as the back key and F12 for a screenshot.
+// clock, with the mouse or a finger as the finger (host/window_input.h), Escape as the back
+// key, F11 for full screen and F12 for a screenshot; in the background it waits.
 #include <memory>
 #include <vector>
 
+#include "engine/files.h"
 #include "host/options.h"
 #include "host/script.h"
 #include "host/session.h"
@@ -24,12 +26,16 @@ class Window {
   // Plays until the window is closed, the script ends or --seconds of game time have passed.
   // Returns the exit status.
   int run(const Options& o, Session& session, const std::vector<Command>& script);
+  SDL_Window* sdl_window() const { return window_; }
 
  private:
   Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+  void set_icon(const eng::Files& files);
+
   SDL_Window* window_;
   SDL_Renderer* renderer_;
-  bool in_background_ = false;  // minimised
+  bool in_background_ = false;  // minimised or hidden
+  bool icon_tried_ = false;
 };
 
 }  // namespace host

@@ -1,11 +1,14 @@
-// The window host on SDL's offscreen video driver: real SDL events in, touches, the back key,
-// screenshots and the lifecycle out, on the wall clock.
+// The window host on the display there is (the virtual one in CI), or on SDL's offscreen
+// video driver without one: real SDL events in, touches, the back key, screenshots, full
+// screen and the lifecycle out, on the wall clock.
 #include "host/window_host.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/offscreen_frame.h"
 #include "engine/scene.h"
@@ -18,10 +21,16 @@ namespace {
 class WindowHostTest : public EngineTest {
  protected:
   WindowHostTest() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string why;
     window_ = host::Window::open(why);
+    if (!window_) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      window_ = host::Window::open(why);
+    }
     EXPECT_TRUE(window_) << why;
+    // What opening the window reported is not part of any test.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     auto scene = std::make_unique<eng::Scene>("WindowScene");
     engine().touches().add_back_key(*scene, [this] { ++backs_; });
     director().run_first(std::move(scene));
@@ -29,17 +38,27 @@ class WindowHostTest : public EngineTest {
   }
 
   static void push(SDL_Event e) { SDL_PushEvent(&e); }
-  static SDL_Event button(Uint32 type, Uint8 which, int x, int y) {
+  static SDL_Event button(Uint32 type, Uint8 which, int x, int y, Uint32 mouse = 0) {
     SDL_Event e{};
     e.type = type;
     e.button.button = which;
+    e.button.which = mouse;
     e.button.x = x, e.button.y = y;
     return e;
   }
-  static SDL_Event motion(int x, int y) {
+  static SDL_Event motion(int x, int y, Uint32 mouse = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
+    e.motion.which = mouse;
     e.motion.x = x, e.motion.y = y;
+    return e;
+  }
+  static SDL_Event finger(Uint32 type, SDL_TouchID device, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x, e.tfinger.y = y;
     return e;
   }
   static SDL_Event key(SDL_Keycode k) {
@@ -58,6 +77,35 @@ class WindowHostTest : public EngineTest {
     SDL_Event e{};
     e.type = SDL_QUIT;
     return e;
+  }
+
+  // Plays `seconds` more of game time.
+  int run_for(double seconds) {
+    host::Options o;
+    o.seconds = director().time() + seconds;
+    return run(o);
+  }
+  struct Touch {
+    std::string phase;
+    double x, y;
+    bool operator==(const Touch&) const = default;
+  };
+  friend std::ostream& operator<<(std::ostream& out, const Touch& t) {
+    return out << t.phase << " " << t.x << "," << t.y;
+  }
+  // The touches the game received from the trace's n-th event on, each at a step of its own.
+  std::vector<Touch> touches_since(size_t n) {
+    std::vector<Touch> out;
+    double last_t = -1;
+    for (size_t i = n; i < trace_.size(); ++i) {
+      auto& e = trace_[i];
+      if (e.ev != "touch") continue;
+      EXPECT_GT(e.t, last_t) << "two touch events before one step";
+      last_t = e.t;
+      out.push_back(
+          {e.str("phase"), std::get<double>(e.fields.at("x")), std::get<double>(e.fields.at("y"))});
+    }
+    return out;
   }
 
   int run(host::Options o = {}, const std::string& script = {}) {
@@ -81,12 +129,11 @@ TEST_F(WindowHostTest, MouseIsTheFingerEscapeTheBackKeyF12AShotThenTheOverlay) {
   push(motion(0, 0));  // no finger down: not a touch
   push(key(SDLK_ESCAPE));
   push(key(SDLK_F12));
-  push(quit());
   eng::Size overlay_output;
   session_.window_overlay = [&](SDL_Renderer* r, eng::Canvas&, eng::Size output) {
     if (r) overlay_output = output;
   };
-  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(run_for(0.5), 0);
   EXPECT_EQ(overlay_output, (eng::Size{960, 640})) << "the overlay is drawn over the frame";
   struct {
     const char* phase;
@@ -101,6 +148,133 @@ TEST_F(WindowHostTest, MouseIsTheFingerEscapeTheBackKeyF12AShotThenTheOverlay) {
   }
   EXPECT_EQ(backs_, 1);
   EXPECT_TRUE(std::filesystem::exists(data_ / "shots" / "shot-0.png"));
+}
+
+// Fractions of the 960 x 640 window to design points: x * 960, 640 - y * 640.
+TEST_F(WindowHostTest, TheFirstFingerOrTheMouseDownOwnsTheTouchUntilItLifts) {
+  constexpr SDL_TouchID screen = 7, other_screen = 8;
+  const Uint32 from_touch = SDL_TOUCH_MOUSEID;
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::vector<Touch> touches;
+  } cases[] = {
+      {"one finger",
+       {finger(SDL_FINGERDOWN, screen, 1, .25f, .25f),
+        finger(SDL_FINGERMOTION, screen, 1, .5f, .5f), finger(SDL_FINGERUP, screen, 1, .75f, .75f)},
+       {{"began", 240, 480}, {"moved", 480, 320}, {"ended", 720, 160}}},
+      {"a second finger while the first is down, then alone",
+       {finger(SDL_FINGERDOWN, screen, 1, .25f, .25f), finger(SDL_FINGERDOWN, screen, 2, .5f, .5f),
+        finger(SDL_FINGERDOWN, other_screen, 1, .5f, .5f),
+        finger(SDL_FINGERMOTION, screen, 2, .6f, .6f),
+        finger(SDL_FINGERMOTION, other_screen, 1, .6f, .6f),
+        finger(SDL_FINGERMOTION, screen, 1, .5f, .5f), finger(SDL_FINGERUP, screen, 2, .6f, .6f),
+        finger(SDL_FINGERUP, screen, 1, .75f, .75f), finger(SDL_FINGERDOWN, screen, 2, .1f, .5f),
+        finger(SDL_FINGERUP, screen, 2, .1f, .5f)},
+       {{"began", 240, 480},
+        {"moved", 480, 320},
+        {"ended", 720, 160},
+        {"began", 96, 320},
+        {"ended", 96, 320}}},
+      {"a finger and the mouse together",
+       {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 240, 160),
+        finger(SDL_FINGERDOWN, screen, 1, .5f, .5f), finger(SDL_FINGERMOTION, screen, 1, .6f, .6f),
+        motion(480, 320), finger(SDL_FINGERUP, screen, 1, .6f, .6f),
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 720, 480),
+        finger(SDL_FINGERDOWN, screen, 1, .5f, .5f),
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10), motion(20, 20),
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 20),
+        finger(SDL_FINGERUP, screen, 1, .5f, .25f)},
+       {{"began", 240, 480},
+        {"moved", 480, 320},
+        {"ended", 720, 160},
+        {"began", 480, 320},
+        {"ended", 480, 480}}},
+      {"SDL's mouse made from a finger is no second touch",
+       {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 240, 160, from_touch),
+        finger(SDL_FINGERDOWN, screen, 1, .25f, .25f), motion(480, 320, from_touch),
+        finger(SDL_FINGERMOTION, screen, 1, .5f, .5f),
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 720, 480, from_touch),
+        finger(SDL_FINGERUP, screen, 1, .75f, .75f)},
+       {{"began", 240, 480}, {"moved", 480, 320}, {"ended", 720, 160}}},
+      {"SDL's finger made from the mouse is the mouse itself",
+       {finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, .5f, .5f),
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 240, 160),
+        finger(SDL_FINGERUP, SDL_MOUSE_TOUCHID, 0, .5f, .5f),
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 720, 480)},
+       {{"began", 240, 480}, {"ended", 720, 160}}},
+      {"moves waiting for one step reach the game as the last of them",
+       {finger(SDL_FINGERDOWN, screen, 1, .25f, .25f),
+        finger(SDL_FINGERMOTION, screen, 1, .3f, .3f),
+        finger(SDL_FINGERMOTION, screen, 1, .4f, .4f),
+        finger(SDL_FINGERMOTION, screen, 1, .5f, .5f), finger(SDL_FINGERUP, screen, 1, .75f, .75f)},
+       {{"began", 240, 480}, {"moved", 480, 320}, {"ended", 720, 160}}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t from = trace_.size();
+    for (auto& e : c.events) push(e);
+    run_for(0.5);
+    EXPECT_EQ(touches_since(from), c.touches);
+  }
+}
+
+TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
+  eng::Size output;
+  session_.window_overlay = [&](SDL_Renderer*, eng::Canvas&, eng::Size o) { output = o; };
+  SDL_Window* w = window_->sdl_window();
+  auto click_quarters = [&] {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    size_t from = trace_.size();
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, width / 4, height / 4));
+    push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, width * 3 / 4, height * 3 / 4));
+    run_for(0.2);
+    EXPECT_EQ(output, (eng::Size{float(width), float(height)})) << "the frame fills the window";
+    EXPECT_EQ(touches_since(from), (std::vector<Touch>{{"began", 240, 480}, {"ended", 720, 160}}));
+  };
+  push(key(SDLK_F11));
+  run_for(0.2);
+  EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  click_quarters();
+  push(key(SDLK_F11));
+  run_for(0.2);
+  EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowSize(w, 480, 400);
+  click_quarters();
+}
+
+TEST_F(WindowHostTest, InTheBackgroundNothingStepsOrDrawsUntilTheWindowComesBack) {
+  std::vector<Uint64> steps, draws;
+  session_.before_step.push_back([&] { steps.push_back(SDL_GetTicks64()); });
+  session_.window_overlay = [&](SDL_Renderer*, eng::Canvas&, eng::Size) {
+    draws.push_back(SDL_GetTicks64());
+  };
+  std::atomic<Uint64> restored{0};
+  push(window_event(SDL_WINDOWEVENT_MINIMIZED));
+  std::thread restorer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    restored = SDL_GetTicks64();
+    push(window_event(SDL_WINDOWEVENT_RESTORED));
+  });
+  Uint64 start = SDL_GetTicks64();
+  run_for(0.3);
+  restorer.join();
+  EXPECT_GE(SDL_GetTicks64() - start, 400u);
+  ASSERT_EQ(steps.size(), 9u) << "the run resumed where it was";
+  ASSERT_FALSE(draws.empty());
+  EXPECT_GE(steps.front(), restored.load());
+  EXPECT_GE(draws.front(), restored.load());
+  EXPECT_FALSE(director().paused());
+}
+
+TEST_F(WindowHostTest, AFingerDownAsTheWindowGoesAwayIsCancelled) {
+  push(finger(SDL_FINGERDOWN, 1, 1, .25f, .25f));
+  push(window_event(SDL_WINDOWEVENT_MINIMIZED));
+  push(finger(SDL_FINGERUP, 1, 1, .5f, .5f));  // lifted while away: not a touch
+  push(window_event(SDL_WINDOWEVENT_RESTORED));
+  run_for(0.3);
+  EXPECT_EQ(touches_since(0), (std::vector<Touch>{{"began", 240, 480}, {"cancelled", 240, 480}}));
 }
 
 TEST_F(WindowHostTest, MinimisingGoesToTheBackgroundOnce) {
