@@ -255,7 +255,9 @@ TEST_F(CleaningPanelTest, BoardPieceThreeKeepsItsPieceAndShadowAndTheFifthOffers
               (Step{0, "cleaningboardRepair.csb", "itemAni" + std::to_string(k) + " looped"}));
     eng::Vec2 target = centre(job_->board.targets[k]);
     down(centre(job_->board.items[k]));
-    if (k <= 2) EXPECT_TRUE(job_->board.targets[k]->visible()) << "shadow " << k << " shows";
+    if (k <= 2) {
+      EXPECT_TRUE(job_->board.targets[k]->visible()) << "shadow " << k << " shows";
+    }
     landed = director().time();
     move(target);
     up(target);
