@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/sprite.h"
 #include "engine/trace.h"
+#include "framework/job_scene.h"
 #include "scenes/job_sequence.h"
 
 namespace host {
@@ -13,6 +15,8 @@ namespace {
 constexpr int kStuckFrames = 30 * 120;
 // How long the popup needs before its buttons answer, with a margin.
 constexpr int kPopupFrames = 75;
+// How often a locked next button is tapped again while its video plays.
+constexpr int kNextRetapFrames = 30 * 4;
 
 eng::Vec2 centre(eng::Node* n) {
   return n->world_bounds().center();
@@ -101,6 +105,9 @@ bool Autoplay::before_frame() {
   const std::string& label = scene->label();
   eng::Node* layer = running_layer();
   if (label != scene_label_) {
+    // Left a finished job through next: on to the job after it.
+    if (popup_frames_ >= kPopupFrames) ++next_job_;
+    popup_frames_ = 0;
     scene_label_ = label;
     idle_frames_ = 0;
   }
@@ -148,17 +155,20 @@ bool Autoplay::before_frame() {
   }
   // The popup's buttons answer once its reward animation is over.
   if (++popup_frames_ < kPopupFrames) return true;
-  popup_frames_ = 0;
-  shot(label + "-popup");
-  player_.reset();
-  playing_.clear();
-  int job = next_job_;
-  if (!whole_game_ || !scenes::job_factory(job + 1)) return finish();
+  if (popup_frames_ == kPopupFrames) {
+    shot(label + "-popup");
+    if (!whole_game_ || !scenes::job_factory(next_job_ + 1)) return finish();
+  }
+  // The popup's next leads on, or where the popup offers none the job's own next button,
+  // which in a gated job asks for the video first: it is tapped again until it opens.
+  if ((popup_frames_ - kPopupFrames) % kNextRetapFrames != 0) return true;
   eng::Node* next = layer->find("next_btn");
-  if (!next || !next->visible()) return finish();
-  next_job_ = job + 1;
+  if (!next || !next->visible()) {
+    auto* job = dynamic_cast<JobScene*>(layer);
+    next = job && job->nextButton->scale_x() > 0 ? job->nextButton : nullptr;
+  }
+  if (!next) return finish();
   gestures_.tap(centre(next));
-  idle_frames_ = 0;
   return true;
 }
 
