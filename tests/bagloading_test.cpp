@@ -44,7 +44,8 @@ class BagloadingTest : public testing_support::GameTest {
   bool open(int k) { return target(k)->scale_x() == 1; }
   // Taps the train button once it answers; returns the time of the tap.
   double callTrain() {
-    until(kButtonReady + kFrame);
+    while (!job_->trainButtonReady) steps(1);
+    steps(1);
     double tapped = now();
     tap(job_->trainButton->position());
     return tapped;
@@ -397,6 +398,25 @@ TEST_F(BagloadingTest, TheCompletionShowsThePopupWithoutItsButtonsAndPulsesHome)
   EXPECT_EQ(engine().store().get_int("HandPointerPosition", 0), 4);
   EXPECT_EQ(events("scene").back().str("class"), "GamePlaySceneSelection");
   EXPECT_TRUE(events("error").empty());
+}
+
+TEST_F(BagloadingTest, TheSoundVariantsFollowTheSeed) {
+  auto loadThree = [this] {
+    engine().random().seed(7);
+    callTrain();
+    size_t before = events("effect").size();
+    for (int k : {0, 1, 2}) load(k);
+    std::vector<std::string> played;
+    auto effects = events("effect");
+    for (size_t i = before; i < effects.size(); ++i) played.push_back(effects[i].str("path"));
+    return played;
+  };
+  auto first = loadThree();
+  director().replace(GamePlaySceneBagloading::createScene());
+  while (events("entered").size() < 2) steps(1);
+  job_ = dynamic_cast<GamePlaySceneBagloading*>(director().scene()->children().front().get());
+  ASSERT_NE(job_, nullptr);
+  EXPECT_EQ(loadThree(), first);
 }
 
 class BagloadingWayInTest : public testing_support::GameTest {};
