@@ -72,6 +72,8 @@ class JobScene : public loadAd {
   void snapBack(eng::Node* item, eng::Vec2 home, std::function<void()> resumeHint);
   // The end of the job's last step: the popup for this job.
   void runCompletion();
+  // Its place in the job sequence, 1 to 6.
+  int jobNumber() const { return values_.number; }
 
   eng::PhysicsWorld* physicsWorld = nullptr;
   eng::Sprite* homeButton = nullptr;

@@ -7,19 +7,32 @@
 #include "engine/trace.h"
 #include "framework/job_scene.h"
 #include "scenes/job_sequence.h"
+#include "scenes/level_up.h"
 
 namespace host {
 namespace {
 
 // Longest a player may stand still in a job before the run gives up on it.
 constexpr int kStuckFrames = 30 * 120;
+// Taps on the way out of a finished job before the run gives up on it (a locked button takes
+// two, the first asking for the video).
+constexpr int kLeaveTaps = 5;
 // How long the popup needs before its buttons answer, with a margin.
 constexpr int kPopupFrames = 75;
-// How often a locked next button is tapped again while its video plays.
-constexpr int kNextRetapFrames = 30 * 4;
 
 eng::Vec2 centre(eng::Node* n) {
   return n->world_bounds().center();
+}
+
+// The node when a child can see it and tap it, else null.
+eng::Node* shown(eng::Node* n) {
+  return n && n->visible() && n->scale_x() > 0 ? n : nullptr;
+}
+
+LevelUp* level_up_of(eng::Node& job) {
+  for (auto& child : job.children())
+    if (auto* popup = dynamic_cast<LevelUp*>(child.get())) return popup;
+  return nullptr;
 }
 
 }  // namespace
@@ -105,11 +118,10 @@ bool Autoplay::before_frame() {
   const std::string& label = scene->label();
   eng::Node* layer = running_layer();
   if (label != scene_label_) {
-    // Left a finished job through next: on to the job after it.
-    if (popup_frames_ >= kPopupFrames) ++next_job_;
-    popup_frames_ = 0;
     scene_label_ = label;
     idle_frames_ = 0;
+    ended_ = false;
+    leave_taps_ = 0;
   }
   if (++idle_frames_ > kStuckFrames) {
     eng::report_error("autoplay: " + label + " made no progress for 120 s");
@@ -144,31 +156,53 @@ bool Autoplay::before_frame() {
   }
   if (playing_ != label) {
     playing_ = label;
+    auto* job = dynamic_cast<JobScene*>(layer);
+    playing_job_ = job ? job->jobNumber() : next_job_;
     player_ = player->second();
     idle_frames_ = 0;
   }
-  if (!player_->finished(*layer)) {
+  if (!ended_ && !player_->finished(*layer)) {
     player_->next(*layer, gestures_,
                   [this](const std::string& stage) { shot(playing_ + "-" + stage); });
     if (!gestures_.empty()) idle_frames_ = 0;
     return true;
   }
-  // The popup's buttons answer once its reward animation is over.
-  if (++popup_frames_ < kPopupFrames) return true;
-  if (popup_frames_ == kPopupFrames) {
-    shot(label + "-popup");
-    if (!whole_game_ || !scenes::job_factory(next_job_ + 1)) return finish();
+  if (!ended_) {
+    // A popup's buttons answer once its reward animation is over.
+    if (++popup_frames_ < kPopupFrames) return true;
+    popup_frames_ = 0;
+    ended_ = true;
+    player_.reset();
+    shot(label + (level_up_of(*layer) ? "-popup" : "-end"));
+    if (!whole_game_) return finish();
   }
-  // The popup's next leads on, or where the popup offers none the job's own next button,
-  // which in a gated job asks for the video first: it is tapped again until it opens.
-  if ((popup_frames_ - kPopupFrames) % kNextRetapFrames != 0) return true;
-  eng::Node* next = layer->find("next_btn");
-  if (!next || !next->visible()) {
-    auto* job = dynamic_cast<JobScene*>(layer);
-    next = job && job->nextButton->scale_x() > 0 ? job->nextButton : nullptr;
+  return go_on(*layer);
+}
+
+bool Autoplay::go_on(eng::Node& job) {
+  if (++leave_taps_ > kLeaveTaps) {
+    eng::report_error("autoplay: " + playing_ + " could not be left");
+    return finish();
   }
-  if (!next) return finish();
-  gestures_.tap(centre(next));
+  int after = playing_job_ + 1;
+  while (after <= 6 && !scenes::job_factory(after)) ++after;
+  if (after > 6) return finish();
+  next_job_ = after;
+  LevelUp* popup = level_up_of(job);
+  auto* scene = dynamic_cast<JobScene*>(&job);
+  eng::Node* button = nullptr;
+  if (after == playing_job_ + 1) {
+    button = shown(popup ? popup->find("next_btn") : nullptr);
+    if (!button && scene) button = shown(scene->nextButton);
+  }
+  // A job missing from the sequence is stepped over through the selection.
+  if (!button) button = shown(popup ? popup->find("home") : nullptr);
+  if (!button && scene) button = shown(scene->homeButton);
+  if (!button) return finish();
+  gestures_.tap(centre(button));
+  // A locked next button asks for a video first; tap it again once the answer has come.
+  gestures_.pause(30 * 4);
+  idle_frames_ = 0;
   return true;
 }
 

@@ -64,6 +64,10 @@ class Autoplay {
     done_ = true;
     return false;
   }
+  // Leaves a finished job for the next one in the sequence, as a child would: through the
+  // popup's next button or the job's own (answering a locked one's video), or through the
+  // selection when the next job is not built.
+  bool go_on(eng::Node& job);
   void shot(const std::string& name);
   void write_index();
   eng::Node* running_layer() const;
@@ -73,11 +77,14 @@ class Autoplay {
   Gestures gestures_;
   std::unique_ptr<JobPlayer> player_;
   std::string playing_;      // the class of the job being played
+  int playing_job_ = 0;      // and its number
   std::string scene_label_;  // the running scene's class; frames are counted from its start
   std::vector<std::string> shots_;
   int idle_frames_ = 0;
   int popup_frames_ = 0;
+  int leave_taps_ = 0;
   int next_job_ = 1;
+  bool ended_ = false;  // the running job is finished and photographed
   bool done_ = false;
 };
 
