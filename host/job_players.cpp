@@ -6,6 +6,7 @@ namespace host {
 std::unique_ptr<JobPlayer> cleaning_player();
 std::unique_ptr<JobPlayer> shopping_player();
 std::unique_ptr<JobPlayer> bagloading_player();
+std::unique_ptr<JobPlayer> traininner_player();
 std::unique_ptr<JobPlayer> trackfinding_player();
 
 const std::map<std::string, JobPlayerFactory>& job_players() {
@@ -13,6 +14,7 @@ const std::map<std::string, JobPlayerFactory>& job_players() {
       {"GamePlaySceneCleaning", &cleaning_player},
       {"GamePlaySceneShopping", &shopping_player},
       {"GamePlaySceneBagloading", &bagloading_player},
+      {"GamePlaySceneTrainInner", &traininner_player},
       {"GamePlaySceneTrackFinding", &trackfinding_player},
   };
   return players;

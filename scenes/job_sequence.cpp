@@ -6,6 +6,7 @@
 #include "jobs/cleaning/cleaning_scene.h"
 #include "jobs/shopping/shopping_scene.h"
 #include "jobs/trackfinding/trackfinding_scene.h"
+#include "jobs/traininner/traininner_scene.h"
 
 namespace scenes {
 namespace {
@@ -17,7 +18,7 @@ std::array<SceneFactory, 6> jobs = {
     &GamePlaySceneShopping::createScene,      // 2
     nullptr,                                  // 3 GamePlaySceneRepairing
     &GamePlaySceneBagloading::createScene,    // 4
-    nullptr,                                  // 5 GamePlaySceneTrainInner
+    &GamePlaySceneTrainInner::createScene,    // 5
     &GamePlaySceneTrackFinding::createScene,  // 6
 };
 

@@ -1,0 +1,123 @@
+// Plays the train-interior job as a child would: drags the shower onto the mud and rubs it
+// away with the sponge, opens each panel from its station button, puts the gears, the column
+// and the wheel in place, paints the wheel, joins the wires in turn and tries a wrong key
+// before the right one.
+#include <set>
+#include <string>
+
+#include "engine/scene.h"
+#include "host/autoplay.h"
+#include "jobs/traininner/traininner_scene.h"
+#include "scenes/level_up.h"
+
+namespace host {
+namespace {
+
+eng::Vec2 centre(eng::Node* n) {
+  return n->world_bounds().center();
+}
+
+// Moves of rubbing that clean the opaque mud, with a few to spare.
+constexpr int kRubs = 240;
+// The colour the wheel is painted (green).
+constexpr int kColour = 3;
+
+class TrainInnerPlayer : public JobPlayer {
+ public:
+  void next(eng::Node& layer, Gestures& g,
+            const std::function<void(const std::string&)>& shot) override {
+    auto& job = static_cast<GamePlaySceneTrainInner&>(layer);
+    if (!job.busy && act(job, g, shot)) g.pause(2);
+  }
+
+  bool finished(eng::Node& layer) const override {
+    for (auto& child : layer.children())
+      if (dynamic_cast<LevelUp*>(child.get())) return true;
+    return false;
+  }
+
+ private:
+  bool act(GamePlaySceneTrainInner& job, Gestures& g,
+           const std::function<void(const std::string&)>& shot) {
+    if (job.buttonAvailable[0]) {
+      shot("1-shower");
+      g.drag(centre(job.buttons[0]), centre(job.dust), 20);
+      return true;
+    }
+    if (job.buttonAvailable[1]) {
+      shot("2-sponge");
+      eng::Vec2 mud = centre(job.dust);
+      g.down(centre(job.buttons[1]));
+      g.move_to(centre(job.buttons[1]), mud, 10);
+      g.scrub(mud, kRubs);
+      g.up(mud);
+      return true;
+    }
+    if (int i = offeredPanelButton(job); i >= 0) {
+      g.tap(centre(job.buttons[i]));
+      return true;
+    }
+    if (placeOne(job.gearPanel, g, shot, "3-gears") ||
+        placeOne(job.steeringPanel, g, shot, "4-steering"))
+      return true;
+    if (job.tickReady) {
+      paintAndTick(job, g, shot);
+      return true;
+    }
+    return placeOne(job.wirePanel, g, shot, "5-wires") || turnKey(job, g, shot);
+  }
+
+  static int offeredPanelButton(GamePlaySceneTrainInner& job) {
+    for (int i = 2; i < GamePlaySceneTrainInner::kButtons; ++i)
+      if (job.buttonAvailable[i]) return i;
+    return -1;
+  }
+
+  // Drags the first offered item of a panel onto its target; the first one of a panel is
+  // photographed.
+  bool placeOne(GamePlaySceneTrainInner::Panel& panel, Gestures& g,
+                const std::function<void(const std::string&)>& shot, const std::string& stage) {
+    for (int k = 0; k < panel.size(); ++k) {
+      if (!panel.itemAvailable[k] || !panel.targets[k]) continue;
+      if (shotStages_.insert(stage).second) shot(stage);
+      g.drag(centre(panel.items[k]), centre(panel.targets[k]), 20);
+      return true;
+    }
+    return false;
+  }
+
+  void paintAndTick(GamePlaySceneTrainInner& job, Gestures& g,
+                    const std::function<void(const std::string&)>& shot) {
+    if (!painted_) {
+      shot("4-colours");
+      g.tap(centre(job.colourCells[kColour]));
+      painted_ = true;
+      return;
+    }
+    g.tap(centre(job.tickButton));
+  }
+
+  // A wrong key first: it flies back, then the one that fits.
+  bool turnKey(GamePlaySceneTrainInner& job, Gestures& g,
+               const std::function<void(const std::string&)>& shot) {
+    auto& keys = job.keyPanel;
+    if (!keys.itemAvailable[2]) return false;
+    int key = triedWrongKey_ ? 2 : 0;
+    if (!triedWrongKey_) shot("6-key");
+    triedWrongKey_ = true;
+    g.drag(centre(keys.items[key]), centre(job.keyhole), 20);
+    return true;
+  }
+
+  std::set<std::string> shotStages_;
+  bool painted_ = false;
+  bool triedWrongKey_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<JobPlayer> traininner_player() {
+  return std::make_unique<TrainInnerPlayer>();
+}
+
+}  // namespace host
