@@ -24,6 +24,18 @@ function(station_svg src name)
   station_asset_file(${out})
 endfunction()
 
+# The same drawing scaled to WIDTH x HEIGHT: SRC -> root/NAME.png (thumbnails).
+function(station_svg_scaled src name width height)
+  set(out ${STATION_ASSET_ROOT}/${name}.png)
+  get_filename_component(dir ${out} DIRECTORY)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${STATION_RSVG} --width ${width} --height ${height} --output ${out} ${src}
+    DEPENDS ${src}
+    COMMENT "Drawing ${name}.png" VERBATIM)
+  station_asset_file(${out})
+endfunction()
+
 # A sound synthesised from its recipe: SRC -> root/NAME.mp3.
 function(station_sound src name)
   set(out ${STATION_ASSET_ROOT}/${name}.mp3)

@@ -8,6 +8,7 @@ std::unique_ptr<JobPlayer> shopping_player();
 std::unique_ptr<JobPlayer> bagloading_player();
 std::unique_ptr<JobPlayer> traininner_player();
 std::unique_ptr<JobPlayer> trackfinding_player();
+std::unique_ptr<JobPlayer> repairing_player();
 
 const std::map<std::string, JobPlayerFactory>& job_players() {
   static const std::map<std::string, JobPlayerFactory> players = {
@@ -16,6 +17,7 @@ const std::map<std::string, JobPlayerFactory>& job_players() {
       {"GamePlaySceneBagloading", &bagloading_player},
       {"GamePlaySceneTrainInner", &traininner_player},
       {"GamePlaySceneTrackFinding", &trackfinding_player},
+      {"GamePlaySceneRepairing", &repairing_player},
   };
   return players;
 }

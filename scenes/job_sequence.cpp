@@ -4,6 +4,7 @@
 
 #include "jobs/bagloading/bagloading_scene.h"
 #include "jobs/cleaning/cleaning_scene.h"
+#include "jobs/repairing/repairing_scene.h"
 #include "jobs/shopping/shopping_scene.h"
 #include "jobs/trackfinding/trackfinding_scene.h"
 #include "jobs/traininner/traininner_scene.h"
@@ -16,7 +17,7 @@ namespace {
 std::array<SceneFactory, 6> jobs = {
     &GamePlaySceneCleaning::createScene,      // 1
     &GamePlaySceneShopping::createScene,      // 2
-    nullptr,                                  // 3 GamePlaySceneRepairing
+    &GamePlaySceneRepairing::createScene,     // 3
     &GamePlaySceneBagloading::createScene,    // 4
     &GamePlaySceneTrainInner::createScene,    // 5
     &GamePlaySceneTrackFinding::createScene,  // 6

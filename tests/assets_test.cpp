@@ -25,14 +25,15 @@ struct Entry {
   int width = 0, height = 0;  // images only
 };
 
-// "Animation/6/{1..18}.png" stands for Animation/6/1.png .. Animation/6/18.png.
+// "Animation/6/{1..18}.png" stands for Animation/6/1.png .. Animation/6/18.png; a name may
+// hold several ranges.
 std::vector<std::string> expand(const std::string& name) {
   static const std::regex range(R"((.*)\{(\d+)\.\.(\d+)\}(.*))");
   std::smatch m;
   if (!std::regex_match(name, m, range)) return {name};
   std::vector<std::string> names;
   for (int n = std::stoi(m[2]); n <= std::stoi(m[3]); ++n)
-    names.push_back(m[1].str() + std::to_string(n) + m[4].str());
+    for (auto& each : expand(m[1].str() + std::to_string(n) + m[4].str())) names.push_back(each);
   return names;
 }
 

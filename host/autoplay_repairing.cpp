@@ -1,0 +1,126 @@
+// Plays the repairing job as a child would: drags each tool onto its place on the train,
+// each battery cell and light part into its slot, rubs the crack away; then chooses a picture
+// of every category on both pages, takes a photo, saves it and leaves through home.
+#include <string>
+
+#include "engine/sprite.h"
+#include "host/autoplay.h"
+#include "jobs/repairing/repairing_scene.h"
+
+namespace host {
+namespace {
+
+eng::Vec2 centre(eng::Node* n) {
+  return n->world_bounds().center();
+}
+
+// Moves of rubbing that paint over the crack, with a few to spare.
+constexpr int kRubs = 240;
+// Frames a chosen picture needs to land, with a margin.
+constexpr int kFlight = 40;
+
+const char* const kTools[GamePlaySceneRepairing::kTools] = {"battery", "paint", "light", "flag"};
+
+class RepairingPlayer : public JobPlayer {
+ public:
+  void next(eng::Node& layer, Gestures& g,
+            const std::function<void(const std::string&)>& shot) override {
+    auto& job = static_cast<GamePlaySceneRepairing&>(layer);
+    if (job.toolDragging[1]) {  // halfway over the crack
+      shot("painting");
+      eng::Vec2 at = centre(job.toolTargets[1]);
+      g.scrub(at, kRubs - kRubs / 2);
+      g.up(at);
+      g.pause(2);
+      return;
+    }
+    if (job.busy || !job.isSceneTouchEnable() || left_) return;
+    if (repair(job, g, shot)) return;
+    if (!job.decoAvailable[0]) return;
+    if (choice_ < 2 * GamePlaySceneRepairing::categoryCount) {
+      choose(job, g, shot);
+      return;
+    }
+    switch (photo_++) {
+      case 0:
+        shot("decorated");
+        g.tap(centre(job.cameraButton));
+        g.pause(30 * 4);  // touches come back 3.5 s after the photo
+        break;
+      case 1:
+        shot("snapshot");
+        g.tap(centre(job.saveButton));
+        g.pause(30);
+        break;
+      default:
+        shot("saved");
+        g.tap(centre(job.homeButton));
+        left_ = true;
+    }
+  }
+
+  bool finished(eng::Node&) const override { return left_; }
+  bool endsRun() const override { return left_; }
+
+ private:
+  // One step of the repairs; false once they are all done.
+  static bool repair(GamePlaySceneRepairing& job, Gestures& g,
+                     const std::function<void(const std::string&)>& shot) {
+    for (int i = 0; i < GamePlaySceneRepairing::kTools; ++i) {
+      if (!job.toolAvailable[i]) continue;
+      shot(std::to_string(i + 1) + "-" + kTools[i]);
+      eng::Vec2 from = centre(job.tools[i]), to = centre(job.toolTargets[i]);
+      g.down(from);
+      g.move_to(from, to, 15);
+      if (i == 1) {
+        g.scrub(to, kRubs / 2);
+        return true;
+      }
+      g.up(to);
+      g.pause(2);
+      return true;
+    }
+    for (auto* tray : {&job.battery, &job.light})
+      for (int k = 0; k < tray->size(); ++k) {
+        if (!tray->itemAvailable[k]) continue;
+        if (k == 0) shot(tray == &job.battery ? "battery-panel" : "light-panel");
+        g.drag(centre(tray->items[k]), centre(tray->targets[k]), 15);
+        g.pause(2);
+        return true;
+      }
+    return false;
+  }
+
+  // Category choice_ / 2: on its first visit a picture of the page shown, on its second one
+  // of the other page, reached by the next and the previous page button in turn. The grid is
+  // opened first; the picture is tapped once it shows.
+  void choose(GamePlaySceneRepairing& job, Gestures& g,
+              const std::function<void(const std::string&)>& shot) {
+    int k = choice_ / 2;
+    if (!job.gridOpen) {
+      g.tap(centre(job.decoButtons[k]));
+      g.pause(5);
+      if (choice_ % 2 == 1) {
+        g.tap(centre(k % 2 == 0 ? job.nextPage : job.previousPage));
+        g.pause(5);
+      }
+      return;
+    }
+    if (choice_ == 0) shot("choosing");
+    ++choice_;
+    g.tap(centre(job.thumbnails[k][job.page][(k + choice_) % GamePlaySceneRepairing::perPage]));
+    g.pause(kFlight);
+  }
+
+  int choice_ = 0;
+  int photo_ = 0;
+  bool left_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<JobPlayer> repairing_player() {
+  return std::make_unique<RepairingPlayer>();
+}
+
+}  // namespace host

@@ -1,0 +1,158 @@
+// The four tools, used in order: the battery opens the battery panel, the brush rubs the
+// crack away, the light opens the light panel, the flag hands over to the decoration.
+#include "engine/action.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "engine/timeline.h"
+#include "framework/names.h"
+#include "framework/timeline_steps.h"
+#include "jobs/repairing/repairing_scene.h"
+
+using framework::numbered;
+using steps::loop;
+using steps::once;
+
+namespace {
+
+// The crack counts as painted over once its opacity is below this.
+constexpr int kPainted = 21;
+
+}  // namespace
+
+bool GamePlaySceneRepairing::pickUpTool(eng::Vec2 p) {
+  for (int i = 0; i < kTools; ++i) {
+    if (!toolAvailable[i] || !tools[i]->bounds().contains(p)) continue;
+    playEffect("sounds/selection.mp3");
+    rootTimeline()->stop();
+    once(rootTimeline(), numbered("btnEmpty", i));
+    selectedTool = i;
+    if (i == 1) tools[1]->set_scale(0.8f);
+    toolDragging[i] = true;
+    return true;
+  }
+  return false;
+}
+
+void GamePlaySceneRepairing::holdTool(eng::Vec2 p) {
+  int t = selectedTool;
+  if (!toolDragging[t]) return;
+  tools[t]->set_position(p);
+  if (!toolTargets[t]->bounds().contains(p)) return;
+  switch (t) {
+    case 0:
+      dropBattery();
+      break;
+    case 1:
+      rub();
+      break;
+    case 2:
+      dropLight();
+      break;
+    default:
+      dropFlag();
+  }
+}
+
+void GamePlaySceneRepairing::letToolGo() {
+  int t = selectedTool;
+  if (!toolDragging[t]) return;
+  toolDragging[t] = false;
+  paint->set_visible(false);
+  snapBack(tools[t], toolHome[t], [this, t] {
+    if (t == 1) tools[1]->set_scale(0.33f);
+    loop(rootTimeline(), numbered("btnAni", t));
+  });
+}
+
+void GamePlaySceneRepairing::dropBattery() {
+  using namespace eng::act;
+  toolAvailable[0] = toolDragging[0] = false;
+  busy = true;
+  once(rootTimeline(), "EngineShow");
+  playEffect("sounds/battery-placing.mp3");
+  // clang-format off
+  run(seq(
+      wait(1.5),    call([this] { battery.node->set_visible(true); battery.node->run(fade_in(2)); }),
+      wait(2),      call([this] {
+        playEffect("sounds/when-magnifier-scene.mp3");
+        once(battery.timeline, "TrayCome");
+      }),
+      wait(1.3333), call([this] {
+        loop(battery.timeline, "itemAni0");
+        busy = false;
+        battery.itemAvailable[0] = true;
+      })));
+  // clang-format on
+}
+
+void GamePlaySceneRepairing::rub() {
+  using namespace eng::act;
+  if (crack->opacity() >= kPainted) {
+    if (!rubbing) {
+      rubbing = true;
+      playEffect("sounds/paint-rubbing.mp3", true);
+      paint->set_visible(true);
+    }
+    crack->set_opacity(crack->opacity() - 1);
+    return;
+  }
+  stopAllEffect();
+  crack->set_opacity(0);
+  rubbing = false;
+  paint->set_visible(false);
+  toolAvailable[1] = toolDragging[1] = false;
+  busy = true;
+  playEffect("sounds/when-do-train-colour.mp3");
+  tools[1]->run(move_to(0.5, toolHome[1]));
+  // clang-format off
+  run(seq(
+      wait(0.5), call([this] { tools[1]->set_scale(0.33f); endBurst->restart(); }),
+      wait(2),   call([this] {
+        busy = false;
+        loop(rootTimeline(), "btnAni2");
+        toolAvailable[2] = true;
+      })));
+  // clang-format on
+}
+
+void GamePlaySceneRepairing::dropLight() {
+  using namespace eng::act;
+  toolAvailable[2] = toolDragging[2] = false;
+  busy = true;
+  tools[2]->set_visible(false);
+  // clang-format off
+  run(seq(
+      wait(0),      call([this] { light.node->set_visible(true); light.node->run(fade_in(2)); }),
+      wait(2),      call([this] {
+        playEffect("sounds/when-bulb-added2.mp3");
+        once(light.timeline, "TrayCome");
+      }),
+      wait(1.3333), call([this] {
+        loop(light.timeline, "itemAni0");
+        busy = false;
+        light.itemAvailable[0] = true;
+      })));
+  // clang-format on
+}
+
+void GamePlaySceneRepairing::dropFlag() {
+  using namespace eng::act;
+  toolAvailable[3] = toolDragging[3] = false;
+  busy = true;
+  tools[3]->set_visible(false);
+  once(trainTimeline_, "FlagApply");
+  playEffect("sounds/drag-bulb.mp3");
+  auto decorationOpens = [this] {
+    loop(dressUpTimeline_, "ButtonAni");
+    decoAvailable.fill(true);
+    cameraButton->set_scale(1);
+    busy = false;
+  };
+  // clang-format off
+  run(seq(
+      wait(1), call([this] { endBurst->restart(); playDecoSound(); }),
+      wait(2), call([this] { once(rootTimeline(), "RemoveButton"); }),
+      wait(1), call([this] { once(dressUpTimeline_, "ButtonCome"); }),
+      wait(2), call(decorationOpens)));
+  // clang-format on
+}
