@@ -112,7 +112,6 @@ void Autoplay::write_index() {
 bool Autoplay::before_frame() {
   if (done_) return false;
   if (gestures_.play_one(s_.engine)) return true;
-  if (player_ && player_->endsRun()) return finish();
   auto& director = s_.engine.director();
   auto* scene = director.scene();
   if (!scene || director.in_transition()) return true;

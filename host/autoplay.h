@@ -43,9 +43,6 @@ class JobPlayer {
                     const std::function<void(const std::string&)>& shot) = 0;
   // True once the job has reached its end (its popup).
   virtual bool finished(eng::Node& job) const = 0;
-  // True once the player has left a job without a popup: the run ends when its last
-  // gestures have played.
-  virtual bool endsRun() const { return false; }
 };
 
 using JobPlayerFactory = std::unique_ptr<JobPlayer> (*)();

@@ -1,6 +1,7 @@
 // Plays the repairing job as a child would: drags each tool onto its place on the train,
 // each battery cell and light part into its slot, rubs the crack away; then chooses a picture
-// of every category on both pages, takes a photo, saves it and leaves through home.
+// of every category on both pages, takes a photo and saves it. The job has no popup: it is
+// over once the photo is saved.
 #include <string>
 
 #include "engine/sprite.h"
@@ -34,7 +35,7 @@ class RepairingPlayer : public JobPlayer {
       g.pause(2);
       return;
     }
-    if (job.busy || !job.isSceneTouchEnable() || left_) return;
+    if (job.busy || !job.isSceneTouchEnable() || saved_) return;
     if (repair(job, g, shot)) return;
     if (!job.decoAvailable[0]) return;
     if (choice_ < 2 * GamePlaySceneRepairing::categoryCount) {
@@ -47,20 +48,15 @@ class RepairingPlayer : public JobPlayer {
         g.tap(centre(job.cameraButton));
         g.pause(30 * 4);  // touches come back 3.5 s after the photo
         break;
-      case 1:
+      default:
         shot("snapshot");
         g.tap(centre(job.saveButton));
         g.pause(30);
-        break;
-      default:
-        shot("saved");
-        g.tap(centre(job.homeButton));
-        left_ = true;
+        saved_ = true;
     }
   }
 
-  bool finished(eng::Node&) const override { return left_; }
-  bool endsRun() const override { return left_; }
+  bool finished(eng::Node&) const override { return saved_; }
 
  private:
   // One step of the repairs; false once they are all done.
@@ -114,7 +110,7 @@ class RepairingPlayer : public JobPlayer {
 
   int choice_ = 0;
   int photo_ = 0;
-  bool left_ = false;
+  bool saved_ = false;
 };
 
 }  // namespace
