@@ -1,8 +1,9 @@
 #include "framework/load_banner.h"
 
-#include "keys/keys.h"
 #include "bridge/ndk_helper.h"
 #include "engine/engine.h"
+#include "engine/trace.h"
+#include "keys/keys.h"
 
 void loadBanner::setSceneScale(eng::Node* layer) {
   auto& store = eng::engine().store();
@@ -11,7 +12,15 @@ void loadBanner::setSceneScale(eng::Node* layer) {
     auto& view = eng::engine().view();
     int screen_height = static_cast<int>(view.scale_y() * view.design.h);
     int banner = store.get_int(keys::adData, 0);
-    float s = 1.0f - static_cast<float>(banner) / static_cast<float>(screen_height);
+    // A height the screen cannot hold would squash the scene to nothing or turn it over.
+    float s = 1;
+    if (banner < 0 || (banner > 0 && banner >= screen_height)) {
+      eng::report_error("banner height " + std::to_string(banner) +
+                        " from the Java side does not fit a screen " +
+                        std::to_string(screen_height) + " pixels high; no room made for it");
+    } else if (banner > 0) {
+      s = 1.0f - static_cast<float>(banner) / static_cast<float>(screen_height);
+    }
     layer->set_anchor({0, 0});
     layer->set_scale_y(s);
   } else if (store.get_bool(keys::bannerAllowed, false)) {

@@ -119,6 +119,7 @@ TEST_F(FrameworkTest, SetSceneScaleByTheBannerKeys) {
     float expected_scale;
     std::vector<std::string> sent;
     float screen_height = 640;  // device pixels; the design area is 640 high
+    bool refused = false;       // one error line, and no room made
   };
   const std::string show = R"({"calling_method_name":"showAd"})";
   const std::string ask =
@@ -128,7 +129,12 @@ TEST_F(FrameworkTest, SetSceneScaleByTheBannerKeys) {
       {false, true, 0, 1.0f, {ask}},
       {true, false, 90, 1.0f - 90.0f / 640, {show}},
       {true, true, 0, 1.0f, {show}},
-      {true, true, 640, 0.0f, {show}},
+      {true, true, 639, 1.0f - 639.0f / 640, {show}},
+      // Heights the screen cannot hold leave the scene as it is.
+      {true, true, 640, 1.0f, {show}, 640, true},
+      {true, true, 2147483647, 1.0f, {show}, 640, true},
+      {true, true, -90, 1.0f, {show}, 640, true},
+      {true, true, 90, 1.0f, {show}, 0, true},
       // The banner's height is in device pixels, so it is taken against the screen's.
       {true, true, 180, 1.0f - 180.0f / 1280, {show}, 1280},
       {true, true, 45, 1.0f - 45.0f / 320, {show}, 320},
@@ -150,6 +156,7 @@ TEST_F(FrameworkTest, SetSceneScaleByTheBannerKeys) {
     std::vector<std::string> twice = c.sent;
     twice.insert(twice.end(), c.sent.begin(), c.sent.end());
     EXPECT_EQ(sent(), twice);
+    EXPECT_EQ(events("error").size(), c.refused ? 2u : 0u) << c.banner;
   }
   // loadBannerAd asks even where scenes may not.
   trace_.clear();
