@@ -8,7 +8,6 @@
 
 #include "bridge/jvm.h"
 #include "bridge/ndk_helper.h"
-#include "engine/engine.h"
 #include "engine/trace.h"
 
 namespace bridge {
@@ -47,12 +46,8 @@ void receive_from_java(std::string_view text) {
                {{"text", "error: on line " + std::to_string(error.line) + ": " + error.text}});
     return;
   }
-  if (eng::Engine::exists()) {
-    NDKHelper::HandleMessage(json_object_get(root, "calling_method_name"),
-                             json_object_get(root, "calling_method_params"));
-  } else {
-    eng::report_error("message from the Java side before the game has started; dropped");
-  }
+  NDKHelper::HandleMessage(json_object_get(root, "calling_method_name"),
+                           json_object_get(root, "calling_method_params"));
   json_decref(root);
 }
 

@@ -1,15 +1,16 @@
 #include "bridge/ndk_helper.h"
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "keys/keys.h"
 #include "bridge/java_link.h"
 #include "bridge/leading_int.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
+#include "keys/keys.h"
 
 namespace bridge {
 namespace {
@@ -31,6 +32,14 @@ std::optional<int> bundle_number(std::string_view message, json_t* params) {
   return leading_int(text_of(id));
 }
 
+// Writes the keys of an answer, which may come from another thread at any moment of the
+// library's life, the engine's teardown included. False when no game runs to take them.
+bool write_keys(const std::function<void(eng::Store&)>& write) {
+  if (eng::Engine::with_current([&](eng::Engine& e) { write(e.store()); })) return true;
+  eng::report_error("message from the Java side while no game is running; dropped");
+  return false;
+}
+
 void rewarded_video_answer(int code) {
   static constexpr std::pair<int, const char*> kWatched[] = {
       {10, keys::video10Viewed}, {11, keys::video11Viewed}, {12, keys::video12Viewed},
@@ -38,20 +47,22 @@ void rewarded_video_answer(int code) {
       {22, keys::video22Viewed}, {23, keys::video23Viewed}, {30, keys::video30Viewed},
       {31, keys::video31Viewed}, {32, keys::video32Viewed}, {33, keys::video33Viewed},
   };
-  auto& store = eng::engine().store();
-  if (code == 0) store.set_bool(keys::unityAdLoaded, true);
-  if (code == 5) store.set_bool(keys::unityAdLoaded, false);
-  for (auto& [watched, key] : kWatched) {
-    if (code == watched) store.set_bool(key, true);
-  }
+  write_keys([code](eng::Store& store) {
+    if (code == 0) store.set_bool(keys::unityAdLoaded, true);
+    if (code == 5) store.set_bool(keys::unityAdLoaded, false);
+    for (auto& [watched, key] : kWatched) {
+      if (code == watched) store.set_bool(key, true);
+    }
+  });
 }
 
 void banner_answer(int height) {
-  auto& store = eng::engine().store();
-  store.set_int(keys::adData, height);
-  store.set_bool(keys::scaleY, true);
+  bool written = write_keys([height](eng::Store& store) {
+    store.set_int(keys::adData, height);
+    store.set_bool(keys::scaleY, true);
+  });
   // The banner stays hidden until a scene has made room for it.
-  SendMessageWithParams("hideAd");
+  if (written) SendMessageWithParams("hideAd");
 }
 
 json_t* json_text(const std::string& text) {

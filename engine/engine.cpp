@@ -1,13 +1,18 @@
 #include "engine/engine.h"
 
 #include <cassert>
+#include <mutex>
+#include <shared_mutex>
 
 #include "engine/trace.h"
 
 namespace eng {
 namespace {
+// Set and cleared on the engine's thread, under the lock that other threads hold shared
+// while they use the engine.
 Engine* the_engine = nullptr;
-}
+std::shared_mutex life_lock;
+}  // namespace
 
 Engine::Engine(Options o)
     : files_(o.assets, o.writable),
@@ -16,14 +21,19 @@ Engine::Engine(Options o)
       textures_(files_),
       random_(o.seed),
       director_(*this) {
+  std::unique_lock lock(life_lock);
   assert(!the_engine && "one engine at a time");
   the_engine = this;
 }
 
 Engine::~Engine() {
-  director_.shutdown();
-  store_.flush();
-  the_engine = nullptr;
+  director_.shutdown();  // the scenes may still use the engine as they leave
+  {
+    // Waits for other threads still using the engine; later ones find none.
+    std::unique_lock lock(life_lock);
+    the_engine = nullptr;
+  }
+  store_.flush();  // with what they wrote
 }
 
 Engine& Engine::current() {
@@ -33,6 +43,13 @@ Engine& Engine::current() {
 
 bool Engine::exists() {
   return the_engine != nullptr;
+}
+
+bool Engine::with_current(const std::function<void(Engine&)>& use) {
+  std::shared_lock lock(life_lock);
+  if (!the_engine) return false;
+  use(*the_engine);
+  return true;
 }
 
 void Engine::open_url(const std::string& url) {

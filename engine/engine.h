@@ -43,8 +43,13 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // On the engine's thread.
   static Engine& current();
   static bool exists();
+  // From any thread: runs `use` on the engine, if there is one, and the engine is not torn
+  // down before `use` returns. False when there is none. `use` must not wait for the engine's
+  // thread.
+  static bool with_current(const std::function<void(Engine&)>& use);
 
   Director& director() { return director_; }
   Store& store() { return store_; }

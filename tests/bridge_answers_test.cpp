@@ -122,5 +122,5 @@ TEST(BridgeBeforeTheGame, AnAnswerWithoutAnEngineIsDroppedWithAnErrorLine) {
   testing::internal::CaptureStderr();
   bridge::receive_from_java(answer("returnFromBanner", "90"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "station: message from the Java side before the game has started; dropped\n");
+            "station: message from the Java side while no game is running; dropped\n");
 }
