@@ -23,8 +23,11 @@ int main(int argc, char** argv) {
   }
   std::vector<host::Command> script;
   if (!options->script.empty()) {
+    // A folder opens as a stream too, and reads as nothing.
+    std::error_code ec;
+    bool is_file = std::filesystem::is_regular_file(options->script, ec);
     std::ifstream in(options->script);
-    if (!in) {
+    if (!is_file || !in) {
       std::fprintf(stderr, "station: cannot read script %s\n", options->script.c_str());
       return 2;
     }

@@ -1,7 +1,8 @@
 #include "host/options.h"
 
 #include <charconv>
-#include <cstdlib>
+
+#include "host/numbers.h"
 
 namespace host {
 
@@ -56,13 +57,12 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       }
     } else if (a == "--seconds") {
       if (!value(v)) return std::nullopt;
-      char* end = nullptr;
-      double s = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end || !(s >= 0)) {
-        error = "--seconds takes a number of seconds, not " + v;
+      o.seconds = parse_number(v, 0, kMaxSeconds);
+      if (!o.seconds) {
+        error = "--seconds takes a number of seconds from 0 to " +
+                std::to_string(int(kMaxSeconds)) + ", not " + v;
         return std::nullopt;
       }
-      o.seconds = s;
     } else {
       error = "unknown option " + a;
       return std::nullopt;

@@ -1,25 +1,22 @@
 #include "host/script.h"
 
-#include <cstdlib>
 #include <sstream>
+
+#include "host/numbers.h"
 
 namespace host {
 namespace {
 
-bool parse_number(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return *end == '\0';
-}
+// Scrubbing is one move a frame; a million is over nine hours of game time.
+constexpr int64_t kMaxScrubs = 1000000;
 
 bool parse_pair(const std::string& s, eng::Vec2& out) {
   auto comma = s.find(',');
-  double x = 0, y = 0;
-  if (comma == std::string::npos || !parse_number(s.substr(0, comma), x) ||
-      !parse_number(s.substr(comma + 1), y))
-    return false;
-  out = {float(x), float(y)};
+  if (comma == std::string::npos) return false;
+  auto x = parse_number(s.substr(0, comma), -kMaxCoordinate, kMaxCoordinate);
+  auto y = parse_number(s.substr(comma + 1), -kMaxCoordinate, kMaxCoordinate);
+  if (!x || !y) return false;
+  out = {float(*x), float(*y)};
   return true;
 }
 
@@ -90,39 +87,44 @@ std::vector<Command> parse_script(const std::string& text, std::optional<ScriptE
       return true;
     };
     auto seconds = [&](size_t i) {
-      if (!parse_number(w[i], c.seconds) || c.seconds < 0) return false;
+      auto s = parse_number(w[i], 0, kMaxSeconds);
+      if (!s) return false;
+      c.seconds = *s;
       c.has_seconds = true;
       return true;
     };
+    const std::string in_range = " (0 to " + std::to_string(int(kMaxSeconds)) + ")";
+    const std::string points =
+        " (X,Y within " + std::to_string(int(kMaxCoordinate)) + ", or @path)";
     const std::string& v = c.verb;
     if (v == "wait") {
-      if (args != 1 || !seconds(1)) return fail("wait takes a number of seconds");
+      if (args != 1 || !seconds(1)) return fail("wait takes a number of seconds" + in_range);
     } else if (v == "until") {
       if (args < 2 || args > 3 || w[1] != "scene" || (args == 3 && !seconds(3)))
-        return fail("until takes: scene CLASS [SECONDS]");
+        return fail("until takes: scene CLASS [SECONDS]" + in_range);
       c.text = w[2];
       if (!c.has_seconds) c.seconds = 30;
     } else if (v == "down" || v == "move" || v == "tap") {
-      if (args != 1 || !point(1)) return fail(v + " takes one point (X,Y or @path)");
+      if (args != 1 || !point(1)) return fail(v + " takes one point" + points);
     } else if (v == "up") {
-      if (args > 1 || (args == 1 && !point(1))) return fail("up takes at most one point");
+      if (args > 1 || (args == 1 && !point(1))) return fail("up takes at most one point" + points);
     } else if (v == "cancel" || v == "background" || v == "foreground" || v == "back" ||
                v == "autoplay") {
       if (args != 0) return fail(v + " takes nothing");
     } else if (v == "moveto") {
       if (args < 1 || args > 2 || !point(1) || (args == 2 && !seconds(2)))
-        return fail("moveto takes a point and optional seconds");
+        return fail("moveto takes a point" + points + " and optional seconds" + in_range);
       if (!c.has_seconds) c.seconds = 0.5;
     } else if (v == "drag") {
       if (args < 2 || args > 3 || !point(1) || !point(2) || (args == 3 && !seconds(3)))
-        return fail("drag takes two points and optional seconds");
+        return fail("drag takes two points" + points + " and optional seconds" + in_range);
       if (!c.has_seconds) c.seconds = 0.5;
     } else if (v == "scrub") {
-      char* end = nullptr;
-      if (args != 2 || !point(1)) return fail("scrub takes a point and a count");
-      long n = std::strtol(w[2].c_str(), &end, 10);
-      if (*end || n < 0) return fail("scrub takes a point and a count");
-      c.count = static_cast<int>(n);
+      auto n = args == 2 ? parse_whole(w[2], 0, kMaxScrubs) : std::nullopt;
+      if (!n || !point(1))
+        return fail("scrub takes a point" + points + " and a count (0 to " +
+                    std::to_string(kMaxScrubs) + ")");
+      c.count = static_cast<int>(*n);
     } else if (v == "java") {
       c.text = "";
     } else if (v == "shot") {

@@ -8,8 +8,8 @@
 namespace host {
 namespace {
 
-int frames_for(double seconds) {
-  return static_cast<int>(std::lround(seconds * 30));
+int64_t frames_for(double seconds) {
+  return std::llround(seconds * 30);
 }
 
 }  // namespace
@@ -21,11 +21,10 @@ void report_script_error(const std::string& script, const ScriptError& error) {
 ScriptRunner::ScriptRunner(Session& session, std::vector<Command> commands)
     : s_(session), commands_(std::move(commands)) {}
 
+// Called from within the command's own steps, so it leaves them in place: nothing more
+// runs once an error is set.
 void ScriptRunner::fail(const std::string& message) {
   error_ = ScriptError{current_line_, message};
-  pending_.clear();
-  pending_at_ = 0;
-  waiting_ = nullptr;
 }
 
 bool ScriptRunner::resolve(const PointSpec& p, eng::Vec2& out) {
@@ -39,18 +38,30 @@ bool ScriptRunner::resolve(const PointSpec& p, eng::Vec2& out) {
     return false;
   }
   out = p.node_space ? n->to_world_point(p.xy) : n->world_bounds().center() + p.xy;
+  if (!std::isfinite(out.x) || !std::isfinite(out.y)) {
+    fail("@" + p.path + " is at no finite point");
+    return false;
+  }
   return true;
 }
 
 bool ScriptRunner::before_frame() {
   for (;;) {
     if (error_) return false;
-    if (pending_at_ < pending_.size()) {
-      pending_[pending_at_++]();
+    while (phase_ < phases_.size() && frame_in_phase_ >= phases_[phase_].frames) {
+      ++phase_;
+      frame_in_phase_ = 0;
+    }
+    if (phase_ < phases_.size()) {
+      Phase& p = phases_[phase_];
+      if (p.each)
+        p.each(++frame_in_phase_);
+      else
+        ++frame_in_phase_;
       return !error_;
     }
-    pending_.clear();
-    pending_at_ = 0;
+    phases_.clear();
+    phase_ = 0;
     if (waiting_) {
       if (waiting_()) return !error_;
       waiting_ = nullptr;
@@ -67,20 +78,21 @@ bool ScriptRunner::start(const Command& c) {
   auto& director = s_.engine.director();
   const std::string& v = c.verb;
   eng::Vec2 p, q;
-  auto add_moves = [&](std::function<eng::Vec2()> to, int n) {
+  auto once = [this](std::function<void()> fn) {
+    phases_.push_back({1, [fn = std::move(fn)](int64_t) { fn(); }});
+  };
+  // Straight from wherever the finger is when the moves begin, one a frame.
+  auto add_moves = [&](eng::Vec2 to, int64_t n) {
     auto from = std::make_shared<eng::Vec2>();
-    for (int k = 1; k <= n; ++k) {
-      pending_.push_back([&touches, from, to, k, n] {
-        if (k == 1) *from = touches.last_point();
-        eng::Vec2 target = to();
-        touches.move(*from + (target - *from) * (float(k) / float(n)));
-      });
-    }
+    phases_.push_back({n, [&touches, from, to, n](int64_t k) {
+                         if (k == 1) *from = touches.last_point();
+                         touches.move(*from + (to - *from) * float(double(k) / double(n)));
+                       }});
   };
   if (v == "wait") {
-    pending_.assign(frames_for(c.seconds), [] {});
+    phases_.push_back({frames_for(c.seconds), nullptr});
   } else if (v == "until") {
-    auto limit = std::make_shared<int>(frames_for(c.seconds));
+    auto limit = std::make_shared<int64_t>(frames_for(c.seconds));
     std::string cls = c.text;
     waiting_ = [this, &director, cls, limit] {
       auto* scene = director.scene();
@@ -90,31 +102,30 @@ bool ScriptRunner::start(const Command& c) {
     };
   } else if (v == "down" || v == "tap") {
     if (!resolve(c.points[0], p)) return false;
-    pending_.push_back([&touches, p] { touches.begin(p); });
-    if (v == "tap") pending_.push_back([&touches, p] { touches.end(p); });
+    once([&touches, p] { touches.begin(p); });
+    if (v == "tap") once([&touches, p] { touches.end(p); });
   } else if (v == "move") {
     if (!resolve(c.points[0], p)) return false;
-    pending_.push_back([&touches, p] { touches.move(p); });
+    once([&touches, p] { touches.move(p); });
   } else if (v == "up") {
     if (!c.points.empty() && !resolve(c.points[0], p)) return false;
     bool at = !c.points.empty();
-    pending_.push_back([&touches, p, at] { touches.end(at ? p : touches.last_point()); });
+    once([&touches, p, at] { touches.end(at ? p : touches.last_point()); });
   } else if (v == "cancel") {
-    pending_.push_back([&touches] { touches.cancel(touches.last_point()); });
+    once([&touches] { touches.cancel(touches.last_point()); });
   } else if (v == "moveto") {
     if (!resolve(c.points[0], p)) return false;
-    add_moves([p] { return p; }, std::max(1, frames_for(c.seconds)));
+    add_moves(p, std::max<int64_t>(1, frames_for(c.seconds)));
   } else if (v == "drag") {
     if (!resolve(c.points[0], p) || !resolve(c.points[1], q)) return false;
-    pending_.push_back([&touches, p] { touches.begin(p); });
-    add_moves([q] { return q; }, std::max(1, frames_for(c.seconds)));
-    pending_.push_back([&touches, q] { touches.end(q); });
+    once([&touches, p] { touches.begin(p); });
+    add_moves(q, std::max<int64_t>(1, frames_for(c.seconds)));
+    once([&touches, q] { touches.end(q); });
   } else if (v == "scrub") {
     if (!resolve(c.points[0], p)) return false;
-    for (int k = 0; k < c.count; ++k) {
-      eng::Vec2 at = p + eng::Vec2{k % 2 == 0 ? 2.0f : -2.0f, 0};
-      pending_.push_back([&touches, at] { touches.move(at); });
-    }
+    phases_.push_back({c.count, [&touches, p](int64_t k) {
+                         touches.move(p + eng::Vec2{k % 2 == 1 ? 2.0f : -2.0f, 0});
+                       }});
   } else if (v == "java") {
     if (!s_.java) {
       fail("java: no native handler for messages from the Java side");
@@ -161,7 +172,7 @@ bool ScriptRunner::start(const Command& c) {
     }
     waiting_ = autoplay;
   }
-  return !pending_.empty() || waiting_;
+  return !phases_.empty() || waiting_;
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a script against a session one frame at a time, so the same runner serves the
 // headless host (as fast as it can) and the window (on the wall clock).
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,9 +29,15 @@ class ScriptRunner {
   Session& s_;
   std::vector<Command> commands_;
   size_t next_ = 0;
-  // The command in progress: frames still to pass and what to do before each of them.
-  std::vector<std::function<void()>> pending_;
-  size_t pending_at_ = 0;
+  // The command in progress as phases of frames: before each frame k = 1..frames of a phase
+  // its `each` runs (a wait's does nothing), so a long command costs no memory for its length.
+  struct Phase {
+    int64_t frames;
+    std::function<void(int64_t k)> each;
+  };
+  std::vector<Phase> phases_;
+  size_t phase_ = 0;
+  int64_t frame_in_phase_ = 0;
   std::function<bool()> waiting_;  // until / autoplay: true while it must go on
   std::optional<ScriptError> error_;
   int current_line_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -59,11 +60,36 @@ TEST(ScriptParse, ErrorsNameTheirLine) {
     int line;
   };
   const Case cases[] = {
-      {"wait\n", 1},           {"wait 1\nwait x\n", 2}, {"wait 1\n\n# c\njump 1,2\n", 4},
-      {"tap 1\n", 1},          {"tap @\n", 1},          {"tap @a//b\n", 1},
-      {"until MainMenu\n", 1}, {"probe 1,2\n", 1},      {"probekey k float\n", 1},
-      {"scrub 1,2 -3\n", 1},   {"drag 1,2\n", 1},       {"wait -1\n", 1},
+      {"wait\n", 1},
+      {"wait 1\nwait x\n", 2},
+      {"wait 1\n\n# c\njump 1,2\n", 4},
+      {"tap 1\n", 1},
+      {"tap @\n", 1},
+      {"tap @a//b\n", 1},
+      {"until MainMenu\n", 1},
+      {"probe 1,2\n", 1},
+      {"probekey k float\n", 1},
+      {"scrub 1,2 -3\n", 1},
+      {"drag 1,2\n", 1},
+      {"wait -1\n", 1},
       {"back now\n", 1},
+      // Numbers out of range or not finite.
+      {"wait 7.2e7\n", 1},
+      {"wait inf\n", 1},
+      {"wait nan\n", 1},
+      {"wait 1e30\n", 1},
+      {"wait 86401\n", 1},
+      {"until scene A inf\n", 1},
+      {"tap nan,1\n", 1},
+      {"tap 1,inf\n", 1},
+      {"move 1e300,0\n", 1},
+      {"tap @a+nan,0\n", 1},
+      {"tap @a:0,-inf\n", 1},
+      {"up 100001,0\n", 1},
+      {"moveto 1,2 nan\n", 1},
+      {"drag 1,2 3,4 1e9\n", 1},
+      {"scrub 1,2 99999999999\n", 1},
+      {"scrub 1,2 1e3\n", 1},
   };
   for (auto& c : cases) {
     std::optional<host::ScriptError> err;
@@ -162,6 +188,23 @@ TEST_F(ScriptRunTest, MovesGoFromTheCurrentPointOneAFrame) {
     }
     EXPECT_EQ(got, c.touches);
   }
+}
+
+TEST_F(ScriptRunTest, TheLongestCommandsPassEveryFrameAndANodeAtNoPointStopsTheScript) {
+  // Counted without stepping the game: a day of waiting, then a minute of moves.
+  std::optional<host::ScriptError> bad;
+  host::ScriptRunner runner(session, host::parse_script("wait 86400\nmoveto 5,5 60\n", bad));
+  ASSERT_FALSE(bad);
+  int64_t frames = 0;
+  while (runner.before_frame()) ++frames;
+  EXPECT_EQ(frames, (86400 + 60) * 30);
+  EXPECT_FALSE(runner.error());
+
+  box->set_position(std::nanf(""), 0);
+  auto err = play("wait 0.1\ntap @box\n");
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->line, 2);
+  EXPECT_TRUE(taken.empty());
 }
 
 TEST_F(ScriptRunTest, UntilSceneWaitsForTheEndOfTheFadeAndGivesUpAfterItsSeconds) {
@@ -374,6 +417,11 @@ TEST(HeadlessHost, BadUsageExitsTwoAndMissingAssetsOne) {
       {"--seed -1", 2},
       {"--seconds -1", 2},
       {"--seconds soon", 2},
+      {"--seconds inf", 2},
+      {"--seconds nan", 2},
+      {"--seconds 1e308", 2},
+      {"--seconds 86401", 2},
+      {"--headless --script /tmp", 2},  // a folder, not a script
       {"--java-side maybe", 2},
       {"--headless --trace", 2},  // a flag without its value
       {"--headless --script /nonexistent/s.txt", 2},
