@@ -281,7 +281,10 @@ class TrackFindingStretchTest : public TrackFindingTest,
                                 public ::testing::WithParamInterface<StretchCase> {};
 
 INSTANTIATE_TEST_SUITE_P(EveryPieceButALinesLast, TrackFindingStretchTest,
-                         ::testing::ValuesIn(stretchCases()));
+                         ::testing::ValuesIn(stretchCases()), [](const auto& info) {
+                           return "Line" + std::to_string(info.param.track) + "Piece" +
+                                  std::to_string(info.param.piece);
+                         });
 
 TEST_P(TrackFindingStretchTest, RunsTheTrainOnAndOpensTheNextGapWhenItHasArrived) {
   const StretchCase& c = GetParam();
