@@ -64,14 +64,29 @@ class TrainInnerTest : public GameTest {
     return at;
   }
 
-  // The stations, played as a child would, up to the offer of button `i`.
+  // The stations, played as a child would, until button `i` is offered; a panel left half
+  // done is finished first.
   void playUpTo(int i) {
-    if (i > 0) playShower();
-    if (i > 1) playSponge();
-    if (i > 2) playGears();
-    if (i > 3) playSteering();
-    if (i > 4) playWires();
-    until([&] { return job_->buttonAvailable[i]; });
+    for (int f = 0; f < 30 * 300 && !job_->buttonAvailable[i]; ++f) {
+      int open = openPanel_;
+      if (open >= 2 && open < 5 && !job_->buttonAvailable[open + 1]) {
+        finishPanel(open);
+        continue;
+      }
+      int offered = -1;
+      for (int b = 0; b < i; ++b)
+        if (job_->buttonAvailable[b]) offered = b;
+      if (offered < 0) {
+        steps(1);
+      } else if (offered == 0) {
+        playShower();
+      } else if (offered == 1) {
+        playSponge();
+      } else {
+        openPanel(offered);
+      }
+    }
+    ASSERT_TRUE(job_->buttonAvailable[i]) << "button " << i << " never came";
   }
   void playShower() {
     until([&] { return job_->buttonAvailable[0]; });
@@ -83,37 +98,40 @@ class TrainInnerTest : public GameTest {
     while (job_->buttonDragging[1]) move(centre(job_->dust));
     up(centre(job_->dust));
   }
+  // Plays up to panel button i and taps it.
   void openPanel(int i) {
-    until([&] { return job_->buttonAvailable[i]; });
+    playUpTo(i);
     tap(centre(job_->buttons[i]));
+    openPanel_ = i;
   }
-  void playGears() {
-    openPanel(2);
-    auto& gears = job_->gearPanel;
-    for (int k = 0; k < gears.size(); ++k) {
-      until([&] { return gears.itemAvailable[k]; });
-      drag(centre(gears.items[k]), centre(gears.targets[k]));
+  // Puts whatever is left of panel i (2 to 4) in place, until the next button is offered.
+  void finishPanel(int i) {
+    GamePlaySceneTrainInner::Panel* panels[] = {&job_->gearPanel, &job_->steeringPanel,
+                                                &job_->wirePanel};
+    auto& panel = *panels[i - 2];
+    for (int f = 0; f < 30 * 60 && !job_->buttonAvailable[i + 1]; ++f) {
+      if (job_->busy) {
+        steps(1);
+      } else if (job_->tickReady) {
+        tap(centre(job_->tickButton));
+      } else if (int k = firstOffered(panel); k >= 0) {
+        drag(centre(panel.items[k]), centre(panel.targets[k]));
+      } else {
+        steps(1);
+      }
     }
+    ASSERT_TRUE(job_->buttonAvailable[i + 1]);
+  }
+  static int firstOffered(const GamePlaySceneTrainInner::Panel& panel) {
+    for (int k = 0; k < panel.size(); ++k)
+      if (panel.itemAvailable[k] && panel.targets[k]) return k;
+    return -1;
   }
   void placeTrayItems() {
     auto& tray = job_->steeringPanel;
     for (int k = 0; k < 2; ++k) {
       until([&] { return tray.itemAvailable[k]; });
       drag(centre(tray.items[k]), centre(tray.targets[k]));
-    }
-  }
-  void playSteering() {
-    openPanel(3);
-    placeTrayItems();
-    until([&] { return job_->tickReady; });
-    tap(centre(job_->tickButton));
-  }
-  void playWires() {
-    openPanel(4);
-    auto& wires = job_->wirePanel;
-    for (int k = 0; k < wires.size(); ++k) {
-      until([&] { return wires.itemAvailable[k]; });
-      drag(centre(wires.items[k]), centre(wires.targets[k]));
     }
   }
 
@@ -173,6 +191,7 @@ class TrainInnerTest : public GameTest {
   }
 
   GamePlaySceneTrainInner* job_ = nullptr;
+  int openPanel_ = 0;  // the panel button tapped last
 };
 
 }  // namespace testing_support
