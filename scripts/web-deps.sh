@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Builds the web build's libraries (zlib, libpng, SDL2, SDL2_image, SDL2_mixer, jansson) as
+# static emscripten libraries from Debian's source packages, into one prefix that it prints.
+# The prefix is kept under $STATION_WEB_DEPS (~/.cache/station-web-deps), named by the source
+# versions and this script, so a second run with the same sources only prints it.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+cache="${STATION_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/station-web-deps}"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+sources=(zlib libpng1.6 libsdl2 libsdl2-image libsdl2-mixer jansson)
+
+# Our own apt state, so the machine's sources stay as they are: the deb-src twins of the
+# machine's Debian entries for the release's main suite (its security and update suites
+# do not always serve the sources of what they list).
+apt_dir="$cache/apt"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
+python3 - "$apt_dir/parts/debian-src.sources" <<'EOF'
+import glob, re, sys
+codename = dict(l.strip().split("=", 1) for l in open("/etc/os-release") if "=" in l)["VERSION_CODENAME"]
+out = []
+for path in glob.glob("/etc/apt/sources.list.d/*.sources"):
+    for stanza in re.split(r"\n\s*\n", open(path).read()):
+        fields = dict(re.findall(r"^([\w-]+):\s*(.*)$", stanza, re.M))
+        if "deb" in fields.get("Types", "").split() and codename in fields.get("Suites", "").split():
+            out.append(f"Types: deb-src\nURIs: {fields['URIs']}\nSuites: {codename}\n"
+                       f"Components: {fields.get('Components', 'main')}\n"
+                       + (f"Signed-By: {fields['Signed-By']}\n" if "Signed-By" in fields else ""))
+for path in ["/etc/apt/sources.list"] + glob.glob("/etc/apt/sources.list.d/*.list"):
+    try:
+        lines = open(path).read().splitlines()
+    except OSError:
+        continue
+    for line in lines:
+        m = re.match(r"\s*deb\s+((?:\[[^\]]*\]\s+)?)(\S+)\s+(\S+)\s+(.*)", line)
+        if m and m.group(3) == codename:
+            out.append(f"Types: deb-src\nURIs: {m.group(2)}\nSuites: {codename}\nComponents: {m.group(4)}\n")
+if not out:
+    sys.exit(f"web-deps: no Debian {codename} entry in /etc/apt to take sources from")
+open(sys.argv[1], "w").write("\n".join(out))
+EOF
+apt_opts=(-o "APT::Sandbox::User=root" -o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+apt-get -qq "${apt_opts[@]}" update
+
+versions=""
+for s in "${sources[@]}"; do
+  v="$(apt-cache "${apt_opts[@]}" showsrc "$s" | sed -n 's/^Version: //p' | sort -V | tail -1)"
+  [[ -n $v ]] || { echo "web-deps: no source package $s" >&2; exit 1; }
+  versions+="$s=$v "
+done
+key="$( (echo "$versions"; cat "$0") | sha256sum | cut -c1-16)"
+prefix="$cache/$key"
+if [[ -f $prefix/done ]]; then
+  echo "$prefix"
+  exit 0
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+rm -rf "$prefix"
+mkdir -p "$prefix"
+cd "$work"
+for s in "${sources[@]}"; do
+  v="${versions#*"$s="}"
+  apt-get -qq "${apt_opts[@]}" source "$s=${v%% *}" >/dev/null 2>&1 ||
+    { echo "web-deps: cannot get the source of $s ${v%% *}" >&2; exit 1; }
+done
+
+# One CMake project: configured for emscripten into the prefix, static, without its extras.
+cmake_lib() {
+  local dir="$1"
+  shift
+  emcmake cmake -S "$dir" -B "$dir/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$dir.log" 2>&1 &&
+    cmake --build "$dir/build-web" -j "$jobs" >>"$dir.log" 2>&1 &&
+    cmake --install "$dir/build-web" >>"$dir.log" 2>&1 ||
+    { tail -40 "$dir.log" >&2; echo "web-deps: building $dir failed" >&2; exit 1; }
+}
+
+echo "web-deps: building $versions" >&2
+(cd zlib-*/ && CFLAGS=-O2 emconfigure ./configure --static --prefix="$prefix" >../zlib.log 2>&1 &&
+  emmake make -j "$jobs" install >>../zlib.log 2>&1) ||
+  { tail -40 zlib.log >&2; echo "web-deps: building zlib failed" >&2; exit 1; }
+cmake_lib "$(echo libpng1.6-*)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
+cmake_lib "$(echo libsdl2-2*)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+cmake_lib "$(echo libsdl2-image-*)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF \
+  -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
+  -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
+  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
+  -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF \
+  -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
+  -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a"
+cmake_lib "$(echo libsdl2-mixer-*)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF
+cmake_lib "$(echo jansson-*)" -DJANSSON_BUILD_DOCS=OFF -DJANSSON_WITHOUT_TESTS=ON \
+  -DJANSSON_EXAMPLES=OFF -DJANSSON_BUILD_SHARED_LIBS=OFF
+echo "$versions" >"$prefix/done"
+echo "$prefix"

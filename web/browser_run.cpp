@@ -1,0 +1,167 @@
+#include "web/browser_run.h"
+
+#include <emscripten.h>
+
+#include "engine/frame_painter.h"
+#include "engine/sdl_canvas.h"
+
+namespace web {
+namespace {
+
+// After a stall (a slow frame, a page that was hidden) at most this many steps catch up at
+// once; the rest of the lost time is dropped rather than fast-forwarded.
+constexpr int kMostCatchUpSteps = 4;
+// A fast run steps for this much of each browser frame (of about 16 ms), leaving the rest
+// for drawing and the page.
+constexpr double kFastStepsSeconds = 0.010;
+
+}  // namespace
+
+std::unique_ptr<BrowserRun> BrowserRun::open(host::Session& session, double limit, bool fast,
+                                             std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Touches are read as touches; as mice too they would be the finger twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // The page sizes the canvas; SDL follows its size and the screen's pixel density.
+  SDL_Window* window = SDL_CreateWindow("Station Jobs", 0, 0, 960, 640,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = nullptr;
+  if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    why = SDL_GetError();
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<BrowserRun>(new BrowserRun(window, renderer, session, limit, fast));
+}
+
+BrowserRun::BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session& session,
+                       double limit, bool fast)
+    : window_(window),
+      renderer_(renderer),
+      session_(session),
+      canvas_(std::make_unique<eng::SdlCanvas>(renderer, session.engine.textures(),
+                                               session.engine.view().design)),
+      limit_(limit),
+      fast_(fast),
+      owed_(eng::Director::kStep) {  // the first step runs at once
+  auto& director = session_.engine.director();
+  if (!session_.to_background) session_.to_background = [&director] { director.pause(); };
+  if (!session_.to_foreground) session_.to_foreground = [&director] { director.resume(); };
+}
+
+BrowserRun::~BrowserRun() {
+  canvas_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool BrowserRun::frame(const std::function<bool()>& before_step) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  double now = emscripten_get_now() / 1000;
+  if (fast_) {
+    while (!over_ && emscripten_get_now() / 1000 - now < kFastStepsSeconds) advance(before_step);
+  } else {
+    if (last_ > 0) owed_ += now - last_;
+    last_ = now;
+    const double step = eng::Director::kStep;
+    for (int n = 0; owed_ >= step && !over_; ++n, owed_ -= step) {
+      if (n == kMostCatchUpSteps) {
+        owed_ = 0;
+        break;
+      }
+      advance(before_step);
+    }
+  }
+  draw();
+  return !over_;
+}
+
+void BrowserRun::advance(const std::function<bool()>& before_step) {
+  auto& engine = session_.engine;
+  if (engine.director().time() >= limit_ - 1e-9 || engine.quit_requested() ||
+      (before_step && !before_step())) {
+    over_ = true;
+    return;
+  }
+  session_.frame();
+}
+
+void BrowserRun::draw() {
+  canvas_->begin_frame();
+  auto& engine = session_.engine;
+  engine.view().frame = canvas_->output();
+  eng::paint_frame(engine, *canvas_);
+  if (session_.window_overlay) session_.window_overlay(renderer_, *canvas_, canvas_->output());
+  SDL_RenderPresent(renderer_);
+}
+
+// Page points (CSS pixels) to design points; the canvas may have more pixels than points.
+eng::Vec2 BrowserRun::window_point(float x, float y) const {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  return finger_point(x / float(w), y / float(h));
+}
+
+// Fractions of the canvas (0 to 1, y down) to design points.
+eng::Vec2 BrowserRun::finger_point(float x, float y) const {
+  eng::Size out = canvas_->output();
+  return session_.engine.view().to_design({x * out.w, y * out.h});
+}
+
+void BrowserRun::lifecycle(bool to_background) {
+  if (to_background == in_background_) return;
+  in_background_ = to_background;
+  auto& hook = to_background ? session_.to_background : session_.to_foreground;
+  hook();
+}
+
+void BrowserRun::handle(const SDL_Event& e) {
+  auto& touches = session_.engine.touches();
+  bool finger_down = mouse_down_ || finger_ >= 0;
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) touches.back_key();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT || finger_down) break;
+      mouse_down_ = true;
+      touches.begin(window_point(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouse_down_) touches.move(window_point(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !mouse_down_) break;
+      mouse_down_ = false;
+      touches.end(window_point(e.button.x, e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+      if (finger_down) break;
+      finger_ = e.tfinger.fingerId;
+      touches.begin(finger_point(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERMOTION:
+      if (e.tfinger.fingerId == finger_) touches.move(finger_point(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERUP:
+      if (e.tfinger.fingerId != finger_) break;
+      finger_ = -1;
+      touches.end(finger_point(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) lifecycle(true);
+      if (e.window.event == SDL_WINDOWEVENT_SHOWN) lifecycle(false);
+      break;
+  }
+}
+
+}  // namespace web

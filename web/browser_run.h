@@ -1,0 +1,59 @@
+#pragma once
+// The game in the page's canvas, one browser frame at a time (emscripten's main loop calls
+// `frame`, nothing blocks): the page's events, the fixed steps the wall clock owes, one
+// drawing. The canvas fills the page, and the design area is stretched onto it, each axis on
+// its own. The mouse and the first finger on the screen are the one finger; Escape is the
+// back key; a hidden page is the game going to the background. With `fast`, as --headless
+// asks, the fixed steps run back to back for most of each browser frame instead of on the
+// wall clock, and the frame shows where they got to.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/session.h"
+
+namespace eng {
+class SdlCanvas;
+}
+
+namespace web {
+
+class BrowserRun {
+ public:
+  // Opens the canvas and its renderer; null, with the reason in `why`, when it cannot.
+  // The run is over after `limit` seconds of game time.
+  static std::unique_ptr<BrowserRun> open(host::Session& session, double limit, bool fast,
+                                          std::string& why);
+  ~BrowserRun();
+  BrowserRun(const BrowserRun&) = delete;
+  BrowserRun& operator=(const BrowserRun&) = delete;
+
+  // One browser frame; `before_step`, if any, plays a script or the built-in player before
+  // each step and says when it is over. False once the run is over.
+  bool frame(const std::function<bool()>& before_step);
+
+ private:
+  BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session& session, double limit,
+             bool fast);
+  void advance(const std::function<bool()>& before_step);
+  void draw();
+  void handle(const SDL_Event& e);
+  void lifecycle(bool to_background);
+  eng::Vec2 window_point(float x, float y) const;
+  eng::Vec2 finger_point(float x, float y) const;
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  host::Session& session_;
+  std::unique_ptr<eng::SdlCanvas> canvas_;
+  double limit_;
+  bool fast_;
+  double owed_;
+  double last_ = 0;
+  bool over_ = false, in_background_ = false, mouse_down_ = false;
+  long long finger_ = -1;  // the touch that is the finger, while one is down
+};
+
+}  // namespace web

@@ -1,0 +1,147 @@
+// station in a browser: the page passes its options as the command line (the desktop's
+// --script, --trace, --seed, --seconds, --autoplay and --java-side, and --headless for the
+// fixed clock as fast as it can; the folders are fixed: the assets the page preloaded in
+// /assets, the keys in /data, kept in the browser's storage). The game starts once /data has
+// been read back, and runs one browser frame at a time.
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "bridge/java_link.h"
+#include "engine/mixer_audio.h"
+#include "engine/offscreen_frame.h"
+#include "host/autoplay.h"
+#include "host/java_standin.h"
+#include "host/run.h"
+#include "host/script_runner.h"
+#include "host/standin_overlay.h"
+#include "host/trace_writer.h"
+#include "web/browser_run.h"
+#include "web/browser_storage.h"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+constexpr const char* kData = "/data";
+
+// Everything one run in the page holds, made once the stored keys are back.
+class WebGame {
+ public:
+  WebGame(const host::Options& o, const std::vector<host::Command>& script) : options_(o) {
+    eng::Engine::Options eo;
+    eo.assets = kAssets;
+    eo.writable = kData;
+    eo.seed = o.seed;
+    std::string why;
+    eo.audio = eng::MixerAudio::open(why);
+    if (!eo.audio) std::fprintf(stderr, "station: no sound (%s); playing silently\n", why.c_str());
+    engine_ = std::make_unique<eng::Engine>(std::move(eo));
+    eng::install_frame_writer(*engine_);
+    engine_->on_writable_written = web::save_browser_storage;
+    trace_ = std::make_unique<host::TraceWriter>(
+        o.trace, [e = engine_.get()] { return e->director().time(); });
+    session_ = std::make_unique<host::Session>(*engine_, o.shots);
+    session_->java = [](const std::string& text) { bridge::receive_from_java(text); };
+    if (o.java_side) {
+      java_side_.emplace(*session_, host::JavaStandin::Clock::game);
+      session_->window_overlay = [this](SDL_Renderer*, eng::Canvas& canvas, eng::Size) {
+        host::draw_standin(*java_side_, canvas);
+      };
+    }
+    host::launch_game(*session_);
+    run_ = web::BrowserRun::open(*session_, o.seconds ? *o.seconds : INFINITY, o.headless, why);
+    if (!run_) {
+      std::fprintf(stderr, "station: cannot draw into the page (%s)\n", why.c_str());
+      return;
+    }
+    if (!o.script.empty()) {
+      runner_ = std::make_unique<host::ScriptRunner>(*session_, script);
+      runner_->autoplay = host::job_autoplay(*session_);
+      before_step_ = [r = runner_.get()] { return r->before_frame(); };
+    } else if (o.autoplay) {
+      player_ = std::make_unique<host::Autoplay>(*session_, true);
+      before_step_ = [p = player_.get()] { return p->before_frame(); };
+    }
+  }
+
+  // One browser frame; the exit status once the run is over.
+  std::optional<int> frame() {
+    if (!run_) return 1;
+    if (run_->frame(before_step_)) return std::nullopt;
+    if (runner_ && runner_->error()) {
+      host::report_script_error(options_.script, *runner_->error());
+      return 2;
+    }
+    return 0;
+  }
+
+ private:
+  host::Options options_;
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<host::TraceWriter> trace_;
+  std::unique_ptr<host::Session> session_;
+  std::optional<host::JavaStandin> java_side_;
+  std::unique_ptr<web::BrowserRun> run_;
+  std::unique_ptr<host::ScriptRunner> runner_;
+  std::unique_ptr<host::Autoplay> player_;
+  std::function<bool()> before_step_;
+};
+
+host::Options options;
+std::vector<host::Command> script;
+bool storage_ready = false;
+std::unique_ptr<WebGame> game;
+
+// The page learns the end of a run and its status.
+EM_JS(void, station_run_over, (int status), {
+  if (Module.stationRunOver) Module.stationRunOver(status);
+});
+
+void browser_frame() {
+  if (!game) {
+    if (!storage_ready) return;
+    game = std::make_unique<WebGame>(options, script);
+  }
+  // A run that is over stops stepping and keeps its last frame on the page; the keys were
+  // written and saved with its last step.
+  if (auto status = game->frame()) {
+    emscripten_cancel_main_loop();
+    station_run_over(*status);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto parsed = host::parse_options(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "station: %s\n%s", error.c_str(), host::kUsage);
+    return 2;
+  }
+  options = *parsed;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script);
+    if (!in) {
+      std::fprintf(stderr, "station: cannot read script %s\n", options.script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::optional<host::ScriptError> bad;
+    script = host::parse_script(text.str(), bad);
+    if (bad) {
+      std::fprintf(stderr, "station: %s line %d: %s\n", options.script.c_str(), bad->line,
+                   bad->message.c_str());
+      return 2;
+    }
+  }
+  web::mount_browser_storage(kData, &storage_ready);
+  emscripten_set_main_loop(browser_frame, 0, false);
+  return 0;
+}

@@ -1,0 +1,220 @@
+"""The web build in a real headless Chromium, against the desktop's headless host.
+
+    web_test.py --site build-web/site --station build/station --assets build/assets
+                [unittest arguments]
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import png  # noqa: E402
+
+SITE = STATION = ASSETS = None
+# Longest a whole run of the built-in player may take in the page (it takes seconds).
+AUTOPLAY_SECONDS = 300
+
+
+def page_url(server, **query):
+    """The page with the game's options; True stands for an option without a value."""
+    parts = [name.replace("_", "-") if value is True
+             else f"{name.replace('_', '-')}={urllib.parse.quote(str(value))}"
+             for name, value in query.items()]
+    return server.url + "?" + "&".join(parts)
+
+
+def events(lines, ev=None):
+    out = [json.loads(line) for line in lines if line.startswith("{")]
+    return [e for e in out if ev is None or e["ev"] == ev]
+
+
+def desktop(*args, assets=None):
+    """Runs the desktop's headless host; (its trace events, its standard error)."""
+    with tempfile.TemporaryDirectory() as work:
+        trace = os.path.join(work, "trace.jsonl")
+        cmd = [STATION, "--headless", "--trace", trace, "--assets", assets or ASSETS, *args]
+        run = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+        with open(trace) as f:
+            return events(f.read().splitlines()), run.stderr
+
+
+def run_page(page, url, seconds=60):
+    """Opens `url` and waits for the run to end; (status, trace events, error lines)."""
+    page.open(url)
+    page.wait_for("station.status !== null", seconds)
+    status = page.evaluate("station.status")
+    out = page.evaluate("station.out")
+    errors = page.evaluate("station.errors")
+    return status, events(out), errors
+
+
+def storage_idle(page):
+    """Waits until no write-back to the browser's storage is running."""
+    return page.wait_for("!Module.stationStorage || !Module.stationStorage.running", 30)
+
+
+class WebBuild(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.Server(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def test_the_player_plays_every_job_in_the_order_of_the_desktop(self):
+        wanted, _ = desktop("--autoplay")
+        with browser.Browser() as page:
+            status, trace, errors = run_page(
+                page, page_url(self.server, headless=True, autoplay=True, trace="-"),
+                AUTOPLAY_SECONDS)
+            self.assertEqual(status, 0, errors)
+            scenes = [e["class"] for e in trace if e["ev"] == "scene"]
+            self.assertEqual(scenes, [e["class"] for e in wanted if e["ev"] == "scene"])
+            self.assertIn("GamePlaySceneCleaning", scenes)
+            self.assertEqual([e for e in trace if e["ev"] == "error"], [])
+            # The repairing job's photo, and the stand-in's copy of it, outlive the page.
+            photos = [e["file"] for e in trace if e["ev"] == "capture" and e["ok"]]
+            self.assertEqual(photos, [e["file"].replace(os.path.dirname(e["file"]), "/data")
+                                      for e in wanted if e["ev"] == "capture" and e["ok"]])
+            self.assertTrue(photos)
+            self.assertTrue(storage_idle(page))
+            status, _, errors = run_page(page, page_url(self.server, headless=True, seconds=0.1))
+            self.assertEqual(status, 0, errors)
+            for photo in photos:
+                self.assertTrue(page.evaluate(f"Module.FS.analyzePath('{photo}').exists"))
+            self.assertEqual(len(page.evaluate("Module.FS.readdir('/data/gallery')")) - 2,
+                             len(photos))
+
+    def test_the_page_shows_the_frame_the_desktop_draws(self):
+        with tempfile.TemporaryDirectory() as shots:
+            script = os.path.join(shots, "script.txt")
+            with open(script, "w") as f:
+                f.write("wait 9\nshot frame\n")
+            desktop("--java-side", "none", "--script", script, "--shots", shots)
+            with open(os.path.join(shots, "frame.png"), "rb") as f:
+                want = png.read(f.read())
+        with browser.Browser(960, 640) as page:
+            status, _, errors = run_page(
+                page, page_url(self.server, headless=True, seconds=9, java_side="none"))
+            self.assertEqual(status, 0, errors)
+            got = png.read(page.screenshot())
+        self.assertEqual(got[:2], want[:2])
+        colours = set()
+        difference = 0
+        for got_row, want_row in zip(got[2], want[2]):
+            for a, b in zip(got_row, want_row):
+                colours.add(a)
+                difference += sum(abs(x - y) for x, y in zip(a, b))
+        self.assertGreater(len(colours), 500, "the page shows no picture")
+        mean = difference / (960 * 640 * 3)
+        self.assertLess(mean, 6, f"the page differs from the desktop's frame by {mean:.1f}")
+
+    def test_a_reload_keeps_the_sound_setting_and_the_unlocked_boards(self):
+        # Every launch writes the sound on again, but the first scene reads the stored
+        # setting just before: the first music volume of a run is the setting of the last.
+        unlock = json.dumps({"calling_method_name": "returnFromUnity",
+                             "calling_method_params": {"bundleid": "21"}})
+        probe = "probekey video21Viewed bool\n"
+        sound_button = "60,60"  # the main menu's
+
+        def run(page, script):
+            status, trace, errors = run_page(page, page_url(
+                self.server, headless=True, trace="-", script=script))
+            self.assertEqual(status, 0, errors)
+            self.assertTrue(storage_idle(page))
+            volumes = [e["music"] for e in trace if e["ev"] == "volume"]
+            return volumes[0], [e["value"] for e in trace if e["ev"] == "value"]
+
+        with browser.Browser() as page:
+            # A new browser has nothing stored: the setting reads as off, no board is open.
+            self.assertEqual(run(page, f"{probe}java {unlock}\nwait 0.2\n"), (0, [False]))
+            self.assertEqual(run(page, f"{probe}until scene MainMenu\ntap {sound_button}\n"
+                                       "wait 0.5\n"), (1, [True]))
+            self.assertEqual(run(page, f"{probe}"), (0, [True]))
+
+    def test_a_malformed_scene_file_gives_the_error_line_of_the_desktop(self):
+        name = "scenes/MainMenuBack.csb"
+        garbage = b"not a scene file "
+        with tempfile.TemporaryDirectory() as work:
+            site, assets = os.path.join(work, "site"), os.path.join(work, "assets")
+            shutil.copytree(SITE, site)
+            # The same damage in the desktop's tree and in the page's package of it.
+            shutil.copytree(ASSETS, assets)
+            with open(os.path.join(assets, name), "r+b") as f:
+                size = len(f.read())
+                f.seek(0)
+                f.write((garbage * size)[:size])
+            _, desktop_errors = desktop("--seconds", "9", assets=assets)
+            with open(os.path.join(site, "assets.js")) as f:
+                listing = f.read()
+            entry = re.search(r'"filename":\s*"/assets/' + re.escape(name) +
+                              r'",\s*"start":\s*(\d+),\s*"end":\s*(\d+)', listing)
+            start, end = int(entry[1]), int(entry[2])
+            self.assertEqual(end - start, size)
+            with open(os.path.join(site, "assets.data"), "r+b") as f:
+                f.seek(start)
+                f.write((garbage * size)[:size])
+            server = browser.Server(site)
+            try:
+                with browser.Browser() as page:
+                    status, _, errors = run_page(page, page_url(server, headless=True, seconds=9))
+            finally:
+                server.close()
+        self.assertEqual(status, 0)
+        file = os.path.basename(name)
+        wanted = [line for line in desktop_errors.splitlines() if file in line]
+        self.assertIn(f"station: scene file {file}: not a scene file (wrong magic) at offset 0",
+                      wanted)
+        self.assertEqual([line for line in errors if file in line], wanted)
+
+    def test_sound_starts_on_the_first_touch(self):
+        with browser.Browser() as page:
+            page.open(page_url(self.server))
+            self.assertTrue(page.wait_for("!!(Module.SDL2 && Module.SDL2.audioContext)", 30))
+            self.assertEqual(page.evaluate("Module.SDL2.audioContext.state"), "suspended")
+            page.touch("touchStart", 480, 320)
+            page.touch("touchEnd")
+            self.assertTrue(page.wait_for("Module.SDL2.audioContext.state === 'running'", 10))
+            self.assertTrue(page.wait_for("Module.SDL2.audioContext.currentTime > 0.5", 10))
+
+    def test_a_finger_and_the_mouse_touch_the_design_point_under_them(self):
+        # A page twice as wide as high: the design area is stretched across it.
+        with browser.Browser(1280, 640) as page:
+            page.open(page_url(self.server, trace="-"))
+            self.assertTrue(page.wait_for("station.out.length > 0", 30))
+            page.touch("touchStart", 640, 160)
+            page.touch("touchMove", 320, 480)
+            page.touch("touchEnd")
+            page.mouse("mousePressed", 1280 * 0.75, 640 * 0.25)
+            page.mouse("mouseReleased", 1280 * 0.75, 640 * 0.25)
+            self.assertTrue(page.wait_for(
+                "station.out.filter(l => l.includes('\"ev\":\"touch\"')).length >= 5", 10))
+            touches = [(e["phase"], e["x"], e["y"]) for e in events(page.evaluate("station.out"))
+                       if e["ev"] == "touch"]
+        self.assertEqual(touches, [("began", 480, 480), ("moved", 240, 160),
+                                   ("ended", 240, 160), ("began", 720, 480),
+                                   ("ended", 720, 480)])
+
+
+def main():
+    global SITE, STATION, ASSETS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True, help="the web build's page and files")
+    parser.add_argument("--station", required=True, help="the desktop build's station")
+    parser.add_argument("--assets", required=True, help="the asset tree the site packaged")
+    args, rest = parser.parse_known_args()
+    SITE, STATION, ASSETS = (os.path.abspath(p) for p in (args.site, args.station, args.assets))
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
