@@ -1,6 +1,5 @@
 #include "engine/particle_description.h"
 
-#include <charconv>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/parse_float.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -24,11 +24,9 @@ std::optional<std::vector<float>> numbers(std::string_view s, size_t count, floa
   while (!(s = trim(s)).empty()) {
     size_t end = s.find_first_of(" \t");
     auto word = s.substr(0, end);
-    float f;
-    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), f);
-    if (ec != std::errc() || p != word.data() + word.size() || !(f >= lo && f <= hi))
-      return std::nullopt;
-    out.push_back(f);
+    auto f = parse_float(word);
+    if (!f || !(*f >= lo && *f <= hi)) return std::nullopt;
+    out.push_back(*f);
     s = end == std::string_view::npos ? std::string_view() : s.substr(end);
   }
   if (out.size() != count) return std::nullopt;
