@@ -257,9 +257,11 @@ TEST_F(RepairingTest, EachBatteryCellLandsAndTheTraysChangeAfterTheThirdAndTheSi
     }
     EXPECT_FALSE(job_->busy);
     expectSteps(namedSteps(landed, landed + c.until), c.after);
-    if (c.k == 2)
-      for (int i = 3; i < 6; ++i)
+    if (c.k == 2) {
+      for (int i = 3; i < 6; ++i) {
         EXPECT_EQ(job_->battery.itemHome[i], job_->battery.items[i]->position()) << i;
+      }
+    }
   }
   EXPECT_TRUE(job_->toolAvailable[1]);
   EXPECT_EQ(job_->battery.node->opacity(), 0);
@@ -491,7 +493,9 @@ TEST_F(RepairingTest, PagesWrapBothWaysAndAButtonPressKeepsThePage) {
         for (auto* thumb : job_->thumbnails[k][p])
           if (thumb->visible()) {
             EXPECT_EQ(k, category);
-            if (page >= 0) EXPECT_EQ(page, p);
+            if (page >= 0) {
+              EXPECT_EQ(page, p);
+            }
             page = p;
           }
     return page;
