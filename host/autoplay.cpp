@@ -12,7 +12,8 @@
 namespace host {
 namespace {
 
-// Longest a player may stand still in a job before the run gives up on it.
+// Longest the game may go without a new scene or a new stage before the run gives up: a
+// player repeating itself on a broken scene is not progress.
 constexpr int kStuckFrames = 30 * 120;
 // Taps on the way out of a finished job before the run gives up on it (a locked button takes
 // two, the first asking for the video).
@@ -88,12 +89,21 @@ Autoplay::~Autoplay() {
   write_index();
 }
 
+bool Autoplay::give_up(const std::string& why) {
+  eng::report_error("autoplay: " + why);
+  failed_ = true;
+  return finish();
+}
+
 eng::Node* Autoplay::running_layer() const {
   auto* scene = s_.engine.director().scene();
   return scene && !scene->children().empty() ? scene->children()[0].get() : nullptr;
 }
 
 void Autoplay::shot(const std::string& name) {
+  // A stage seen again in the same scene is a player going round in circles.
+  if (!stages_.insert(name).second) return;
+  stalled_frames_ = 0;
   std::string file = std::to_string(shots_.size() + 1) + "-" + name;
   std::fprintf(stderr, "autoplay: %s\n", name.c_str());
   if (s_.save_shot(file)) shots_.push_back(file);
@@ -111,6 +121,11 @@ void Autoplay::write_index() {
 
 bool Autoplay::before_frame() {
   if (done_) return false;
+  if (++stalled_frames_ > kStuckFrames) {
+    auto* scene = s_.engine.director().scene();
+    return give_up((scene ? scene->label() : std::string("the game")) +
+                   " made no progress for 120 s");
+  }
   if (gestures_.play_one(s_.engine)) return true;
   auto& director = s_.engine.director();
   auto* scene = director.scene();
@@ -122,11 +137,10 @@ bool Autoplay::before_frame() {
     idle_frames_ = 0;
     ended_ = false;
     leave_taps_ = 0;
+    stalled_frames_ = 0;
+    stages_.clear();
   }
-  if (++idle_frames_ > kStuckFrames) {
-    eng::report_error("autoplay: " + label + " made no progress for 120 s");
-    return finish();
-  }
+  ++idle_frames_;
   if (label == "Policy" || label == "Splash") return true;
   if (label == "MainMenu") {
     if (!whole_game_) return finish();
@@ -151,8 +165,7 @@ bool Autoplay::before_frame() {
   }
   auto player = job_players().find(label);
   if (player == job_players().end() || !layer) {
-    eng::report_error("autoplay: no player for scene " + label);
-    return finish();
+    return give_up("no player for scene " + label);
   }
   if (playing_ != label) {
     playing_ = label;
@@ -180,10 +193,7 @@ bool Autoplay::before_frame() {
 }
 
 bool Autoplay::go_on(eng::Node& job) {
-  if (++leave_taps_ > kLeaveTaps) {
-    eng::report_error("autoplay: " + playing_ + " could not be left");
-    return finish();
-  }
+  if (++leave_taps_ > kLeaveTaps) return give_up(playing_ + " could not be left");
   int after = playing_job_ + 1;
   while (after <= 6 && !scenes::job_factory(after)) ++after;
   if (after > 6) return finish();

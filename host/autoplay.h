@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class Autoplay {
   ~Autoplay();
   // Plays before a frame; false once done.
   bool before_frame();
+  // True when it stopped because the game made no progress (it has said why).
+  bool failed() const { return failed_; }
 
  private:
   // Ends the play: every later call says so at once.
@@ -64,6 +67,8 @@ class Autoplay {
     done_ = true;
     return false;
   }
+  // Ends the play as a failure, saying why.
+  bool give_up(const std::string& why);
   // Leaves a finished job for the next one in the sequence, as a child would: through the
   // popup's next button or the job's own (answering a locked one's video), or through the
   // selection when the next job is not built.
@@ -80,12 +85,16 @@ class Autoplay {
   int playing_job_ = 0;      // and its number
   std::string scene_label_;  // the running scene's class; frames are counted from its start
   std::vector<std::string> shots_;
+  std::set<std::string> stages_;  // the stages photographed in the running scene
   int idle_frames_ = 0;
+  // Frames since the scene changed or a new stage of it was photographed.
+  int stalled_frames_ = 0;
   int popup_frames_ = 0;
   int leave_taps_ = 0;
   int next_job_ = 1;
   bool ended_ = false;  // the running job is finished and photographed
   bool done_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace host

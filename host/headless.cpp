@@ -6,13 +6,14 @@
 
 namespace host {
 
-std::function<bool()> job_autoplay(Session& session) {
+std::function<ScriptRunner::Player()> job_autoplay(Session& session) {
   auto player = std::make_shared<std::unique_ptr<Autoplay>>();
   return [&session, player] {
     if (!*player) *player = std::make_unique<Autoplay>(session, false);
-    bool going = (*player)->before_frame();
-    if (!going) player->reset();
-    return going;
+    if ((*player)->before_frame()) return ScriptRunner::Player::playing;
+    bool failed = (*player)->failed();
+    player->reset();
+    return failed ? ScriptRunner::Player::gave_up : ScriptRunner::Player::done;
   };
 }
 
@@ -37,7 +38,7 @@ int run_headless(const Options& o, Session& session, const std::vector<Command>&
   if (o.autoplay) {
     Autoplay player(session, true);
     while (!out_of_time() && player.before_frame()) session.frame();
-    return 0;
+    return player.failed() ? 1 : 0;
   }
   while (!out_of_time()) session.frame();
   return 0;

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "host/options.h"
 #include "host/script.h"
+#include "host/script_runner.h"
 #include "host/session.h"
 
 namespace host {
@@ -18,7 +19,7 @@ std::filesystem::path data_folder(const Options& o);
 void launch_game(Session& session);
 
 // The built-in player for a script's `autoplay` line: plays the running job, then ends.
-std::function<bool()> job_autoplay(Session& session);
+std::function<ScriptRunner::Player()> job_autoplay(Session& session);
 
 // The headless host: the fixed clock as fast as it can. Returns the exit status.
 int run_headless(const Options& o, Session& session, const std::vector<Command>& script);

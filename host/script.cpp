@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/numbers.h"
+#include "host/session.h"
 
 namespace host {
 namespace {
@@ -128,7 +129,8 @@ std::vector<Command> parse_script(const std::string& text, std::optional<ScriptE
     } else if (v == "java") {
       c.text = "";
     } else if (v == "shot") {
-      if (args != 1) return fail("shot takes a name");
+      if (args != 1 || !shot_name_ok(w[1]))
+        return fail("shot takes a plain file name, without a folder");
       c.text = w[1];
     } else if (v == "probe") {
       if (args != 1 || !point(1) || !c.points[0].at_node) return fail("probe takes @path");

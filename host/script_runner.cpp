@@ -170,7 +170,11 @@ bool ScriptRunner::start(const Command& c) {
       fail("autoplay: no job of the built-in player is running");
       return false;
     }
-    waiting_ = autoplay;
+    waiting_ = [this] {
+      Player state = autoplay();
+      if (state == Player::gave_up) fail("autoplay: the built-in player gave up");
+      return state == Player::playing;
+    };
   }
   return !phases_.empty() || waiting_;
 }

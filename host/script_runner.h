@@ -18,8 +18,9 @@ class ScriptRunner {
   // the script is over or has failed (see error()).
   bool before_frame();
   const std::optional<ScriptError>& error() const { return error_; }
-  // The built-in player for `autoplay`: called before each frame, false once it is done.
-  std::function<bool()> autoplay;
+  // The built-in player for `autoplay`: called before each frame until it is over.
+  enum class Player { playing, done, gave_up };
+  std::function<Player()> autoplay;
 
  private:
   bool start(const Command& c);  // true when the command needs frames

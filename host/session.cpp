@@ -6,7 +6,16 @@
 
 namespace host {
 
+bool shot_name_ok(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos;
+}
+
 bool Session::save_shot(const std::string& name) {
+  if (!shot_name_ok(name)) {
+    eng::report_error("screenshot name \"" + name + "\" is not a plain file name; not saved");
+    return false;
+  }
   if (shots.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(shots, ec);

@@ -13,6 +13,9 @@ struct SDL_Renderer;
 
 namespace host {
 
+// A shot's name stays inside the shots folder: no folder part, not "." or "..".
+bool shot_name_ok(const std::string& name);
+
 struct Session {
   Session(eng::Engine& e, std::filesystem::path shots_dir)
       : engine(e), shots(std::move(shots_dir)) {}
@@ -33,7 +36,8 @@ struct Session {
     for (auto& hook : before_step) hook();
     engine.director().step();
   }
-  // Saves the current frame as NAME.png in the shots folder; without a folder, nothing.
+  // Saves the current frame as NAME.png in the shots folder; without a folder, nothing. A
+  // NAME that would leave the folder (see shot_name_ok) is refused with an error line.
   bool save_shot(const std::string& name);
   // A node by the script's path rules, or null.
   eng::Node* find_path(const std::vector<std::string>& names) const;

@@ -218,7 +218,7 @@ int Window::run(const Options& o, Session& session, const std::vector<Command>& 
     }
     Autoplay player(session, true);
     run.play([&player] { return player.before_frame(); });
-    return 0;
+    return player.failed() ? 1 : 0;
   }
   ScriptRunner runner(session, script);
   runner.autoplay = job_autoplay(session);

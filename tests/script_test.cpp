@@ -90,6 +90,12 @@ TEST(ScriptParse, ErrorsNameTheirLine) {
       {"drag 1,2 3,4 1e9\n", 1},
       {"scrub 1,2 99999999999\n", 1},
       {"scrub 1,2 1e3\n", 1},
+      // Shot names stay in the shots folder.
+      {"shot ../x\n", 1},
+      {"shot /tmp/x\n", 1},
+      {"shot a/b\n", 1},
+      {"shot ..\n", 1},
+      {"shot a\\b\n", 1},
   };
   for (auto& c : cases) {
     std::optional<host::ScriptError> err;
