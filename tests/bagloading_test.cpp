@@ -55,7 +55,8 @@ class BagloadingTest : public testing_support::GameTest {
   double load(int k) {
     while (job_->busy || !job_->bags.itemAvailable[k] || !open(k)) steps(1);
     steps(1);
-    eng::Vec2 from = bag(k)->position(), to = target(k)->position();
+    // Off the target's centre, so that what lands there can be told from the finger.
+    eng::Vec2 from = bag(k)->position(), to = target(k)->position() + eng::Vec2{20, -30};
     down(from);
     move(from + (to - from) * 0.5f);
     double landed = now();
@@ -109,6 +110,19 @@ TEST_F(BagloadingTest, StartsWithEveryTargetClosedAndNoBagToTake) {
   }
   EXPECT_FALSE(job_->trainButtonReady);
   EXPECT_TRUE(events("error").empty());
+}
+
+TEST_F(BagloadingTest, TheFlagWavesFromTheStartOneFrameATenthOfASecond) {
+  auto* flag = dynamic_cast<eng::Sprite*>(job_->flag);
+  ASSERT_NE(flag, nullptr);
+  std::vector<std::string> shown;
+  for (int f = 0; f < 60; ++f, steps(1))
+    if (shown.empty() || shown.back() != flag->image()) shown.push_back(flag->image());
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[1], "Flag/2.png");
+  EXPECT_EQ(shown[2], "Flag/3.png");
+  until(2.55);
+  EXPECT_EQ(flag->image(), "Flag/1.png") << "round again after Flag/25.png";
 }
 
 TEST_F(BagloadingTest, TheTrainButtonPulsesAndAnswersOnlyOnceItLoops) {
@@ -291,6 +305,33 @@ TEST_F(BagloadingTest, ABagLandsOnlyWhenTheFingerEntersItsOwnOpenTarget) {
     up(c.finger);
   }
   EXPECT_EQ(restarts("Star"), 1u);
+}
+
+TEST_F(BagloadingTest, EachTravellersBagsArePickedUpFromTheCartAndFlyBackToIt) {
+  callTrain();
+  for (int g = 0; g < GamePlaySceneBagloading::kTravellers; ++g) {
+    SCOPED_TRACE("traveller " + std::to_string(g));
+    for (int k = 0; k < 5 * g; ++k)
+      if (!job_->itemPlaced[k] && job_->bags.itemAvailable[k]) load(k);
+    const int k = 5 * g + 1;
+    while (job_->busy || !job_->bags.itemAvailable[k]) steps(1);
+    steps(1);
+    const std::string group = std::to_string(g);
+    eng::Vec2 onCart = bag(k)->position();
+    double picked = now();
+    down(onCart);
+    expectSteps(reactionSince(picked, now()),
+                {{0, "effect", "sounds/selection.mp3"}, {0, kPanel, "itemEmpty" + group}});
+    EXPECT_TRUE(job_->bags.itemDragging[k]);
+    move({480, 560});
+    EXPECT_EQ(bag(k)->position(), (eng::Vec2{480, 560})) << "under the finger";
+    engine().touches().end({480, 560});
+    double released = now();
+    until(released + 0.5);
+    EXPECT_EQ(bag(k)->position(), onCart) << "back on the cart";
+    expectSteps(reactionSince(released, released + 0.5),
+                {{0.5, kPanel, "itemAni" + group + " looped"}});
+  }
 }
 
 TEST_F(BagloadingTest, ALetGoBagFliesBackAndBlocksTouchesForHalfASecond) {

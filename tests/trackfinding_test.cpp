@@ -162,35 +162,43 @@ TEST_F(TrackFindingTest, PickingAPieceUpSettlesTheTrayAndThePieceFollowsTheFinge
 }
 
 TEST_F(TrackFindingTest, APieceOfAnotherNumberNeverLandsAndFliesHomeOverTheOpenGap) {
-  until(kPiecesOpen);
-  for (int i : {1, 2, 3}) {
-    SCOPED_TRACE(i);
-    while (job_->busy) steps(1);
-    eng::Vec2 home = piece(0, i)->position();
-    dragTo(pieceAt(0, i), gapAt(0, 0));
-    steps(1);
-    EXPECT_EQ(piece(0, i)->position(), gapAt(0, 0)) << "held over the gap";
-    engine().touches().end(gapAt(0, 0));
-    double released = now();
-    steps(1);
-    EXPECT_TRUE(job_->busy);
-    EXPECT_TRUE(piece(0, i)->visible());
-    EXPECT_TRUE(track(0).itemAvailable[size_t(i)]);
-    EXPECT_TRUE(open(0, 0));
-    until(released + 0.3);
-    EXPECT_EQ(piece(0, i)->position(), home) << "home in 0.3 s";
-    until(released + 0.5 - kFrame);
-    EXPECT_TRUE(job_->busy);
-    eng::Vec2 sparkle = job_->touchSparkle->position();
-    tap({600, 460});
-    EXPECT_EQ(job_->touchSparkle->position(), sparkle) << "touches refused";
-    until(released + 0.5);
-    EXPECT_FALSE(job_->busy);
-    EXPECT_TRUE(stoppedAt(released + 0.5));
-    expectSteps(seenSince(released, released + 0.5), {{0.5, kPanel, "itemAni0 looped"}});
+  for (int t = 0; t < GamePlaySceneTrackFinding::kTracks; ++t) {
+    if (t > 0) layAll(t - 1);
+    while (!open(t, 0) || job_->busy) steps(1);
+    const std::string line = std::to_string(t);
+    for (int i = 1; i < GamePlaySceneTrackFinding::kPieces[size_t(t)]; ++i) {
+      SCOPED_TRACE("line " + line + " piece " + std::to_string(i));
+      while (job_->busy) steps(1);
+      steps(1);  // past the tray's last start
+      eng::Vec2 home = piece(t, i)->position();
+      double picked = now();
+      dragTo(pieceAt(t, i), gapAt(t, 0));
+      steps(1);
+      EXPECT_EQ(piece(t, i)->position(), gapAt(t, 0)) << "held over the gap";
+      engine().touches().end(gapAt(t, 0));
+      double released = now();
+      expectSteps(seenSince(picked, released), {{0, kPanel, "itemEmpty" + line}});
+      steps(1);
+      EXPECT_TRUE(job_->busy);
+      EXPECT_TRUE(piece(t, i)->visible());
+      EXPECT_TRUE(track(t).itemAvailable[size_t(i)]);
+      EXPECT_TRUE(open(t, 0));
+      until(released + 0.3);
+      EXPECT_EQ(piece(t, i)->position(), home) << "home on the tray in 0.3 s";
+      until(released + 0.5 - kFrame);
+      EXPECT_TRUE(job_->busy);
+      eng::Vec2 sparkle = job_->touchSparkle->position();
+      tap({600, 460});
+      EXPECT_EQ(job_->touchSparkle->position(), sparkle) << "touches refused";
+      until(released + 0.5);
+      EXPECT_FALSE(job_->busy);
+      EXPECT_TRUE(stoppedAt(released + 0.5));
+      expectSteps(seenSince(released, released + 0.5),
+                  {{0.5, kPanel, "itemAni" + line + " looped"}});
+    }
+    EXPECT_FALSE(track(t).segments[1]->visible());
+    EXPECT_EQ(job_->laidCount[size_t(t)], 0);
   }
-  EXPECT_FALSE(track(0).segments[1]->visible());
-  EXPECT_EQ(job_->laidCount[0], 0);
 }
 
 TEST_F(TrackFindingTest, ACancelledTouchLetsThePieceGoAsALiftedFingerDoes) {
