@@ -21,10 +21,6 @@ constexpr int kLeaveTaps = 5;
 // How long the popup needs before its buttons answer, with a margin.
 constexpr int kPopupFrames = 75;
 
-eng::Vec2 centre(eng::Node* n) {
-  return n->world_bounds().center();
-}
-
 // The node when a child can see it and tap it, else null.
 eng::Node* shown(eng::Node* n) {
   return n && n->visible() && n->scale_x() > 0 ? n : nullptr;
@@ -37,6 +33,16 @@ LevelUp* level_up_of(eng::Node& job) {
 }
 
 }  // namespace
+
+eng::Vec2 centre(eng::Node* n) {
+  return n->world_bounds().center();
+}
+
+bool shows_level_up(eng::Node& job) {
+  for (auto& child : job.children())
+    if (dynamic_cast<LevelUp*>(child.get())) return true;
+  return false;
+}
 
 void Gestures::down(eng::Vec2 p) {
   events_.push_back([p](eng::Engine& e) { e.touches().begin(p); });

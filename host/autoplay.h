@@ -34,6 +34,11 @@ class Gestures {
   std::deque<std::function<void(eng::Engine&)>> events_;
 };
 
+// Where a child's finger goes for a node: the centre of its box in design space.
+eng::Vec2 centre(eng::Node* n);
+// True once the level-up popup lies over the job's layer.
+bool shows_level_up(eng::Node& job);
+
 // Plays one job, from its first offer to its popup.
 class JobPlayer {
  public:

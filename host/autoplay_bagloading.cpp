@@ -5,14 +5,9 @@
 #include "engine/scene.h"
 #include "host/autoplay.h"
 #include "jobs/bagloading/bagloading_scene.h"
-#include "scenes/level_up.h"
 
 namespace host {
 namespace {
-
-eng::Vec2 centre(eng::Node* n) {
-  return n->world_bounds().center();
-}
 
 const char* const kTravellers[GamePlaySceneBagloading::kTravellers] = {"boy", "girl", "driver"};
 
@@ -41,11 +36,7 @@ class BagloadingPlayer : public JobPlayer {
     }
   }
 
-  bool finished(eng::Node& job) const override {
-    for (auto& child : job.children())
-      if (dynamic_cast<LevelUp*>(child.get())) return true;
-    return false;
-  }
+  bool finished(eng::Node& job) const override { return shows_level_up(job); }
 
  private:
   int shown_ = 0;  // travellers photographed so far

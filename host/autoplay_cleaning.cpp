@@ -8,10 +8,6 @@
 namespace host {
 namespace {
 
-eng::Vec2 centre(eng::Node* n) {
-  return n->world_bounds().center();
-}
-
 // Moves of rubbing that clean an opaque patch, with a few to spare.
 constexpr int kRubs = 240;
 

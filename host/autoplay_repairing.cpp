@@ -11,10 +11,6 @@
 namespace host {
 namespace {
 
-eng::Vec2 centre(eng::Node* n) {
-  return n->world_bounds().center();
-}
-
 // Moves of rubbing that paint over the crack, with a few to spare.
 constexpr int kRubs = 240;
 // Frames a chosen picture needs to land, with a margin.

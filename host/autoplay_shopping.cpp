@@ -6,14 +6,9 @@
 #include "engine/scene.h"
 #include "host/autoplay.h"
 #include "jobs/shopping/shopping_scene.h"
-#include "scenes/level_up.h"
 
 namespace host {
 namespace {
-
-eng::Vec2 centre(eng::Node* n) {
-  return n->world_bounds().center();
-}
 
 class ShoppingPlayer : public JobPlayer {
  public:
@@ -44,11 +39,7 @@ class ShoppingPlayer : public JobPlayer {
     }
   }
 
-  bool finished(eng::Node& job) const override {
-    for (auto& child : job.children())
-      if (dynamic_cast<LevelUp*>(child.get())) return true;
-    return false;
-  }
+  bool finished(eng::Node& job) const override { return shows_level_up(job); }
 
  private:
   int asked_[2] = {0, 0};  // requests seen, girl and boy

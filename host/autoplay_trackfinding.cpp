@@ -3,14 +3,9 @@
 #include "engine/scene.h"
 #include "host/autoplay.h"
 #include "jobs/trackfinding/trackfinding_scene.h"
-#include "scenes/level_up.h"
 
 namespace host {
 namespace {
-
-eng::Vec2 centre(eng::Node* n) {
-  return n->world_bounds().center();
-}
 
 class TrackFindingPlayer : public JobPlayer {
  public:
@@ -39,11 +34,7 @@ class TrackFindingPlayer : public JobPlayer {
     }
   }
 
-  bool finished(eng::Node& job) const override {
-    for (auto& child : job.children())
-      if (dynamic_cast<LevelUp*>(child.get())) return true;
-    return false;
-  }
+  bool finished(eng::Node& job) const override { return shows_level_up(job); }
 
  private:
   int shotTracks_ = 0;  // lines photographed so far

@@ -8,14 +8,9 @@
 #include "engine/scene.h"
 #include "host/autoplay.h"
 #include "jobs/traininner/traininner_scene.h"
-#include "scenes/level_up.h"
 
 namespace host {
 namespace {
-
-eng::Vec2 centre(eng::Node* n) {
-  return n->world_bounds().center();
-}
 
 // Moves of rubbing that clean the opaque mud, with a few to spare.
 constexpr int kRubs = 240;
@@ -30,11 +25,7 @@ class TrainInnerPlayer : public JobPlayer {
     if (!job.busy && act(job, g, shot)) g.pause(2);
   }
 
-  bool finished(eng::Node& layer) const override {
-    for (auto& child : layer.children())
-      if (dynamic_cast<LevelUp*>(child.get())) return true;
-    return false;
-  }
+  bool finished(eng::Node& layer) const override { return shows_level_up(layer); }
 
  private:
   bool act(GamePlaySceneTrainInner& job, Gestures& g,
