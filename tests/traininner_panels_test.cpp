@@ -153,7 +153,14 @@ TEST_F(TrainInnerTest, TheTrayItemsLandInTurnAndBothFireTheCornerBurstAtTheTray)
   EXPECT_EQ(tray.items[1]->position(), tray.itemHome[1]);
   EXPECT_EQ(count("anim", "name", "stringDrop1"), 0u);
 
-  double first = dropOnto(tray.items[0], centre(tray.targets[0]));
+  eng::Rect place = tray.targets[0]->bounds();
+  down(centre(tray.items[0]));
+  move(screen({place.min_x() - 2, place.center().y}));  // the part overlaps, the finger is out
+  EXPECT_TRUE(tray.itemDragging[0]) << "the finger must be inside the place";
+  engine().touches().move(screen(place.center()));
+  double first = now();
+  steps(1);
+  up(screen(place.center()));
   EXPECT_TRUE(job_->busy);
   until(first + 5.5);
   EXPECT_TRUE(tray.itemAvailable[1]);
@@ -393,6 +400,9 @@ TEST_F(TrainInnerTest, OnlyKeyTwoFitsAndItsBoxTouchingTheKeyholeIsEnough) {
                   {7, "levelUpMenu.csb", "ToyRewardGiven"},
               });
   EXPECT_EQ(job_->keyPanel.node->opacity(), 0);
+  // The map that lit up with the wires goes on while the countryside passes.
+  EXPECT_TRUE(job_->firstBackTimeline->playing());
+  EXPECT_TRUE(job_->secondBackTimeline->playing());
 }
 
 TEST_F(TrainInnerTest, TheCompletionOpensThePopupForJobFiveWithoutItsButtonsAndPulsesHome) {
