@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/offscreen_frame.h"
+#include "engine/png_file.h"
 #include "scenes/job_sequence.h"
 #include "scenes/main_menu.h"
 #include "scenes/selection.h"
@@ -140,17 +141,25 @@ void PhotoFrame(benchmark::State& state) {
 }
 BENCHMARK(PhotoFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The cleaning job's frame saved as PNG, against drawing it.
+// The cleaning job's frame saved as PNG (0: SDL_image at libpng's default settings, 1: ours),
+// against drawing it.
 void PngOfJobFrame(benchmark::State& state) {
   Game game;
   game.engine->director().run_first(scenes::job_factory(1)());
   for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
   double draw = game.steady_ms(kSteadyFrames);
   auto file = game.data / "frame.png";
-  for (auto _ : state) IMG_SavePNG(game.frame->surface(), file.c_str());
+  std::string error;
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      IMG_SavePNG(game.frame->surface(), file.c_str());
+    } else {
+      eng::write_png_file(file, game.frame->pixels(), error);
+    }
+  }
   state.counters["draw_ms"] = draw;
   state.counters["bytes"] = double(std::filesystem::file_size(file));
 }
-BENCHMARK(PngOfJobFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngOfJobFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

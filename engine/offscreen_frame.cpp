@@ -1,7 +1,8 @@
 #include "engine/offscreen_frame.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/frame_painter.h"
@@ -34,21 +35,51 @@ void OffscreenFrame::render() {
   SDL_RenderPresent(renderer_);
 }
 
+Frame OffscreenFrame::pixels() const {
+  Frame f;
+  f.width = surface_->w;
+  f.height = surface_->h;
+  f.pixels.resize(size_t(f.width) * size_t(f.height));
+  for (int y = 0; y < f.height; ++y)
+    std::memcpy(f.pixels.data() + size_t(y) * size_t(f.width),
+                static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                size_t(f.width) * 4);
+  return f;
+}
+
 bool OffscreenFrame::write_png(const std::filesystem::path& file) {
   if (!canvas_) return false;
   render();
-  if (IMG_SavePNG(surface_, file.c_str()) != 0) {
-    report_error("cannot write " + file.string() + ": " + IMG_GetError());
+  std::string error;
+  if (!write_png_file(file, pixels(), error)) {
+    report_error("cannot write " + file.string() + ": " + error);
     return false;
   }
   return true;
 }
 
-void install_frame_writer(Engine& engine) {
+bool OffscreenFrame::queue_png(const std::filesystem::path& file) {
+  if (!canvas_) return false;
+  render();
+  queue_.write(file, pixels());
+  report_failures(queue_.take_failures());
+  return true;
+}
+
+void OffscreenFrame::finish_writes() {
+  report_failures(queue_.finish());
+}
+
+void OffscreenFrame::report_failures(std::vector<std::string> failures) {
+  for (auto& line : failures) report_error(line);
+}
+
+std::shared_ptr<OffscreenFrame> install_frame_writer(Engine& engine) {
   auto frame = std::make_shared<OffscreenFrame>(engine, engine.view().design);
   engine.frame_writer = [frame](const std::filesystem::path& file) {
     return frame->write_png(file);
   };
+  return frame;
 }
 
 }  // namespace eng

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   std::filesystem::path shots = options->shots;
   if (shots.empty() && window) shots = eo.writable / "shots";
   eng::Engine engine(std::move(eo));
-  eng::install_frame_writer(engine);
+  auto frames = eng::install_frame_writer(engine);
   host::TraceWriter trace(options->trace, [&engine] { return engine.director().time(); });
   if (!options->trace.empty() && !trace.ok()) {
     std::fprintf(stderr, "station: cannot write trace %s\n", options->trace.c_str());
@@ -94,7 +94,13 @@ int main(int argc, char** argv) {
     session.window_overlay = [&java_side](SDL_Renderer*, eng::Canvas& canvas, eng::Size) {
       host::draw_standin(*java_side, canvas);
     };
+  // Screenshots are encoded off the stepping thread; every file is whole before the end.
+  session.shot_writer = [&frames](const std::filesystem::path& file) {
+    return frames->queue_png(file);
+  };
   host::launch_game(session);
-  if (window) return window->run(*options, session, script);
-  return host::run_headless(*options, session, script);
+  int status = window ? window->run(*options, session, script)
+                      : host::run_headless(*options, session, script);
+  frames->finish_writes();
+  return status;
 }

@@ -20,6 +20,7 @@ bool Session::save_shot(const std::string& name) {
   std::error_code ec;
   std::filesystem::create_directories(shots, ec);
   auto file = shots / (name + ".png");
+  if (shot_writer) return shot_writer(file);
   if (!engine.frame_writer) {
     eng::report_error("cannot save screenshot " + file.string() + ": no renderer");
     return false;

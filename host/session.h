@@ -31,6 +31,9 @@ struct Session {
   // Drawn in the window over each frame of the scene (the Java stand-in's banner and cards),
   // with the output size in pixels. The headless host draws no overlay.
   std::function<void(SDL_Renderer*, eng::Canvas&, eng::Size output)> window_overlay;
+  // Saves screenshots when set (the file may be finished later, off this thread); otherwise
+  // the engine's frame writer does, at once.
+  std::function<bool(const std::filesystem::path&)> shot_writer;
 
   void frame() {
     for (auto& hook : before_step) hook();

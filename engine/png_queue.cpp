@@ -1,0 +1,55 @@
+#include "engine/png_queue.h"
+
+#include <utility>
+
+namespace eng {
+
+PngQueue::~PngQueue() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void PngQueue::write(std::filesystem::path file, Frame frame) {
+  std::unique_lock lock(mutex_);
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  changed_.wait(lock, [this] { return jobs_.size() < kMostPending; });
+  jobs_.push_back({std::move(file), std::move(frame)});
+  changed_.notify_all();
+}
+
+std::vector<std::string> PngQueue::take_failures() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(failures_, {});
+}
+
+std::vector<std::string> PngQueue::finish() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  return std::exchange(failures_, {});
+}
+
+void PngQueue::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // Whatever is queued is written before the thread stops.
+    changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    busy_ = true;
+    changed_.notify_all();
+    lock.unlock();
+    std::string error;
+    bool ok = write_png_file(job.file, job.frame, error);
+    lock.lock();
+    if (!ok) failures_.push_back("cannot write " + job.file.string() + ": " + error);
+    busy_ = false;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/png_queue.h"
+#include "tests/fixture.h"
+
+namespace {
+
+eng::Frame frame_of(uint32_t colour) {
+  return {64, 48, std::vector<uint32_t>(64 * 48, colour)};
+}
+
+// Frames handed over faster than they are written all arrive whole, each file with its own
+// frame; a file that cannot be written is one failure line naming it, and the rest go on.
+TEST(PngQueue, WritesEveryFileWholeAndNamesTheOnesThatFail) {
+  auto dir = testing_support::make_temp_dir();
+  std::vector<std::string> failures;
+  {
+    eng::PngQueue queue;
+    for (uint32_t i = 0; i < 20; ++i) {
+      auto file = i == 5 ? dir / "missing" / "5.png" : dir / (std::to_string(i) + ".png");
+      queue.write(file, frame_of(0xff000000u | i));
+    }
+    failures = queue.finish();
+    for (uint32_t i = 0; i < 20; ++i) {
+      if (i == 5) continue;
+      SDL_Surface* s = IMG_Load((dir / (std::to_string(i) + ".png")).c_str());
+      ASSERT_NE(s, nullptr) << i;
+      Uint8 r, g, b;
+      SDL_GetRGB(*static_cast<Uint32*>(s->pixels), s->format, &r, &g, &b);
+      EXPECT_EQ(b, i);
+      SDL_FreeSurface(s);
+    }
+    // Queued and dropped at once: the queue still writes it before it goes.
+    queue.write(dir / "last.png", frame_of(0xff112233u));
+  }
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("missing/5.png"), std::string::npos) << failures[0];
+  EXPECT_TRUE(std::filesystem::exists(dir / "last.png"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
