@@ -36,6 +36,7 @@ struct Game {
     for (const char* p : {"Armatures", "misc", "scenes", "sounds", "promotion"})
       engine->files().add_search_path(p);
     frame = std::make_unique<eng::OffscreenFrame>(*engine, engine->view().design);
+    engine->textures().decode_ahead();  // as the window has it
   }
   ~Game() {
     frame.reset();

@@ -19,7 +19,7 @@ OffscreenFrame::OffscreenFrame(Engine& engine, Size output) : engine_(engine) {
     report_error(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
     return;
   }
-  canvas_ = std::make_unique<SdlCanvas>(renderer_, engine.textures(), engine.view().design);
+  canvas_ = std::make_unique<SdlCanvas>(renderer_, engine.view().design);
 }
 
 OffscreenFrame::~OffscreenFrame() {

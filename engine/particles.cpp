@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/canvas.h"
+#include "engine/engine.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -26,6 +27,7 @@ ParticleSystem::ParticleSystem(std::string file) : file_(std::move(file)), rando
     desc_ = std::move(*d);
     emitting_ = true;
   }
+  if (!desc_.texture.empty()) texture_ = engine().textures().get(desc_.texture);
 }
 
 void ParticleSystem::restart() {
@@ -88,10 +90,10 @@ void ParticleSystem::draw(Canvas& canvas) const {
     Color3 c{uint8_t(mix(a.r, b.r, t)), uint8_t(mix(a.g, b.g, t)), uint8_t(mix(a.b, b.b, t))};
     auto alpha = uint8_t(std::clamp(mix(a.a, b.a, t) * opacity, 0.0f, 255.0f));
     Rect box{{p.pos.x - size / 2, p.pos.y - size / 2}, {size, size}};
-    if (desc_.texture.empty())
-      canvas.fill_rect(space, box, c, alpha);
+    if (texture_)
+      canvas.draw_image(*texture_, space, box, {{0, 0}, {1, 1}}, c, alpha);
     else
-      canvas.draw_image(desc_.texture, space, box, {{0, 0}, {1, 1}}, c, alpha);
+      canvas.fill_rect(space, box, c, alpha);
   }
 }
 

@@ -3,6 +3,7 @@
 // leaves a trail. It starts emitting when made; a burst (a description with a duration) ends
 // by itself. Its random source is its own, seeded from the description's name, so runs repeat
 // and the game's own random choices are left alone.
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "engine/particle_description.h"
 
 namespace eng {
+
+class Image;
 
 class ParticleSystem : public Node {
  public:
@@ -40,6 +43,7 @@ class ParticleSystem : public Node {
 
   std::string file_;
   ParticleDescription desc_;
+  std::shared_ptr<const Image> texture_;  // null: squares
   bool emitting_ = false;
   double elapsed_ = 0, owed_ = 0;
   std::vector<Particle> particles_;

@@ -1,7 +1,6 @@
 #include "engine/sdl_canvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 
@@ -20,47 +19,53 @@ SDL_Color sdl_color(Color3 c, uint8_t opacity) {
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Textures& textures, Size design)
-    : renderer_(renderer),
-      textures_(textures),
-      design_(design),
-      output_(design),
-      generation_(textures.generation()) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Size design)
+    : renderer_(renderer), design_(design), output_(design) {}
 
 SdlCanvas::~SdlCanvas() {
-  drop_textures();
-}
-
-void SdlCanvas::drop_textures() {
-  for (auto& [file, tex] : decoded_)
-    if (tex) SDL_DestroyTexture(tex);
-  decoded_.clear();
+  for (auto& [image, held] : textures_)
+    if (held.texture) SDL_DestroyTexture(held.texture);
 }
 
 void SdlCanvas::begin_frame() {
-  if (generation_ != textures_.generation()) {
-    drop_textures();
-    generation_ = textures_.generation();
-  }
+  std::erase_if(textures_, [](auto& entry) {
+    if (!entry.second.image.expired()) return false;
+    if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) output_ = {float(w), float(h)};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* SdlCanvas::texture(const std::string& image) {
+SDL_Texture* SdlCanvas::texture(const Image& image) {
   // Textures has already reported a missing or unreadable image.
-  const auto& entry = textures_.get(image);
-  if (entry.file.empty()) return nullptr;
-  auto it = decoded_.find(entry.file);
-  if (it != decoded_.end()) return it->second;
-  SDL_Texture* tex = IMG_LoadTexture(renderer_, entry.file.c_str());
-  if (tex) {
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  } else {
-    report_error("image " + entry.file.string() + " cannot be decoded: " + IMG_GetError());
+  if (image.file().empty()) return nullptr;
+  auto it = textures_.find(&image);
+  // An entry whose image is gone belongs to an earlier image at the same address.
+  if (it != textures_.end() && !it->second.image.expired()) return it->second.texture;
+  if (it != textures_.end()) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
   }
-  decoded_.emplace(entry.file, tex);
+  const Image::Pixels& px = image.pixels();
+  SDL_Texture* tex = nullptr;
+  if (px.argb.empty()) {
+    report_error("image " + image.file().string() + " cannot be decoded: " + px.error);
+  } else {
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width,
+                            px.height);
+    if (tex && SDL_UpdateTexture(tex, nullptr, px.argb.data(), px.width * 4) == 0) {
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else {
+      report_error("image " + image.file().string() +
+                   " cannot be made a texture: " + SDL_GetError());
+      if (tex) SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  }
+  textures_.emplace(&image, Held{image.weak_from_this(), tex});
   return tex;
 }
 
@@ -75,7 +80,7 @@ void SdlCanvas::quad(const Affine& to_world, Rect r, SDL_Color color, const SDL_
   }
 }
 
-void SdlCanvas::draw_image(const std::string& image, const Affine& to_world, Rect dest, Rect source,
+void SdlCanvas::draw_image(const Image& image, const Affine& to_world, Rect dest, Rect source,
                            Color3 tint, uint8_t opacity) {
   if (opacity == 0 || dest.empty()) return;
   SDL_Texture* tex = texture(image);

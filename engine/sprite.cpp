@@ -14,12 +14,13 @@ Sprite::Sprite(std::string image) {
 
 void Sprite::set_image(std::string image) {
   image_ = std::move(image);
-  if (!image_.empty()) set_size(engine().textures().get(image_).size);
+  picture_ = image_.empty() ? nullptr : engine().textures().get(image_);
+  if (picture_) set_size(picture_->size());
 }
 
 void Sprite::draw(Canvas& canvas) const {
-  if (image_.empty()) return;
-  canvas.draw_image(image_, to_world(), {{0, 0}, size()}, {{0, 0}, {1, 1}}, displayed_color(),
+  if (!picture_) return;
+  canvas.draw_image(*picture_, to_world(), {{0, 0}, size()}, {{0, 0}, {1, 1}}, displayed_color(),
                     displayed_opacity());
 }
 
@@ -28,9 +29,9 @@ void LoadingBar::set_percent(float p) {
 }
 
 void LoadingBar::draw(Canvas& canvas) const {
-  if (image().empty() || percent_ <= 0) return;
+  if (!picture() || percent_ <= 0) return;
   float f = percent_ / 100;
-  canvas.draw_image(image(), to_world(), {{0, 0}, {size().w * f, size().h}}, {{0, 0}, {f, 1}},
+  canvas.draw_image(*picture(), to_world(), {{0, 0}, {size().w * f, size().h}}, {{0, 0}, {f, 1}},
                     displayed_color(), displayed_opacity());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/textures.h"
 #include "engine/touch.h"
 
 namespace eng {
@@ -21,8 +22,12 @@ class Sprite : public Node {
   void set_image(std::string image);
   void draw(Canvas& canvas) const override;
 
+ protected:
+  const Image* picture() const { return picture_.get(); }
+
  private:
   std::string image_;
+  std::shared_ptr<const Image> picture_;  // held while shown, so it stays decoded
 };
 
 // Fills from the left up to its percentage, clamped to 0..100.

@@ -1,5 +1,7 @@
 #include "engine/textures.h"
 
+#include <png.h>
+
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -23,20 +25,94 @@ std::optional<Size> png_size(const std::filesystem::path& file) {
   return Size{float(be32(16)), float(be32(20))};
 }
 
-const Textures::Entry& Textures::get(const std::string& name) {
+namespace {
+
+// libpng's simplified reader keeps no state between images, so threads may decode at once.
+Image::Pixels decode_png(const std::filesystem::path& file) {
+  Image::Pixels out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, file.c_str())) {
+    // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
+    image.format = PNG_FORMAT_BGRA;
+    out.argb.resize(size_t(image.width) * image.height);
+    if (png_image_finish_read(&image, nullptr, out.argb.data(), 0, nullptr)) {
+      out.width = int(image.width);
+      out.height = int(image.height);
+      return out;
+    }
+  }
+  out.error = image.message;
+  out.argb.clear();
+  png_image_free(&image);
+  return out;
+}
+
+}  // namespace
+
+const Image::Pixels& Image::pixels() const {
+  std::unique_lock lock(mutex_);
+  if (state_ == kPending) {
+    state_ = kDecoding;
+    lock.unlock();
+    Pixels decoded = file_.empty() ? Pixels{} : decode_png(file_);
+    lock.lock();
+    pixels_ = std::move(decoded);
+    state_ = kDone;
+    decoded_.notify_all();
+  }
+  decoded_.wait(lock, [this] { return state_ == kDone; });
+  return pixels_;
+}
+
+Textures::~Textures() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::shared_ptr<const Image> Textures::get(const std::string& name) {
   auto it = cache_.find(name);
   if (it != cache_.end()) return it->second;
-  Entry e;
-  if (auto file = files_.find(name)) {
-    if (auto size = png_size(*file)) {
-      e = {*file, *size};
+  std::filesystem::path file;
+  Size size;
+  if (auto found = files_.find(name)) {
+    if (auto s = png_size(*found)) {
+      file = *found;
+      size = *s;
     } else {
-      report_error("image " + file->string() + " is not a readable PNG file");
+      report_error("image " + found->string() + " is not a readable PNG file");
     }
   } else {
     report_error("image not found: " + name);
   }
-  return cache_.emplace(name, std::move(e)).first->second;
+  auto image = std::make_shared<Image>(file, size);
+  cache_.emplace(name, image);
+  if (ahead_ && !file.empty()) {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { decode_queued(); });
+    queue_.push_back(image);
+    queued_.notify_one();
+  }
+  return image;
+}
+
+void Textures::decode_queued() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    auto next = queue_.front().lock();
+    queue_.pop_front();
+    lock.unlock();
+    // An image nothing holds any more is not decoded.
+    if (next) next->pixels();
+    next.reset();
+    lock.lock();
+  }
 }
 
 }  // namespace eng

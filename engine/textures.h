@@ -1,10 +1,19 @@
 #pragma once
-// Images by name. Each image is looked up and measured once; the pixels are decoded only
-// by the renderer. A missing or unreadable image is reported once and has no size.
+// Images by name. Each image is looked up and measured when first asked for; its pixels are
+// decoded once, shared by every renderer: ahead, on a thread of the cache's, when
+// decode_ahead is on (whoever draws every frame turns it on), or else when first drawn.
+// Emptying the cache drops its hold on the images: the nodes that use one keep it until they
+// let go. A missing or unreadable image is reported once and has no size.
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -12,26 +21,53 @@ namespace eng {
 
 class Files;
 
-class Textures {
+class Image : public std::enable_shared_from_this<Image> {
  public:
-  struct Entry {
-    std::filesystem::path file;  // empty when the image is missing
-    Size size;
+  Image(std::filesystem::path file, Size size) : file_(std::move(file)), size_(size) {}
+  const std::filesystem::path& file() const { return file_; }  // empty when missing
+  Size size() const { return size_; }
+
+  struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;  // 0xAARRGGBB, straight alpha, row after row
+    std::string error;           // why there are none
   };
-  explicit Textures(const Files& files) : files_(files) {}
-  const Entry& get(const std::string& name);
-  void remove_all() {
-    cache_.clear();
-    ++generation_;
-  }
-  size_t count() const { return cache_.size(); }
-  // Changes whenever the cache is emptied, so renderers know to drop their decoded images.
-  uint64_t generation() const { return generation_; }
+  // Decodes now, or waits for the thread that is decoding; safe from any thread.
+  const Pixels& pixels() const;
 
  private:
+  std::filesystem::path file_;
+  Size size_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable decoded_;
+  mutable enum { kPending, kDecoding, kDone } state_ = kPending;
+  mutable Pixels pixels_;
+};
+
+class Textures {
+ public:
+  explicit Textures(const Files& files) : files_(files) {}
+  ~Textures();
+  Textures(const Textures&) = delete;
+  Textures& operator=(const Textures&) = delete;
+
+  std::shared_ptr<const Image> get(const std::string& name);
+  void remove_all() { cache_.clear(); }
+  size_t count() const { return cache_.size(); }
+  // From now on images are decoded on the cache's thread as soon as they are asked for.
+  void decode_ahead() { ahead_ = true; }
+
+ private:
+  void decode_queued();
+
   const Files& files_;
-  std::map<std::string, Entry> cache_;
-  uint64_t generation_ = 0;
+  std::map<std::string, std::shared_ptr<Image>> cache_;
+  bool ahead_ = false;
+  std::mutex mutex_;
+  std::condition_variable queued_;
+  std::deque<std::weak_ptr<const Image>> queue_;
+  bool stopping_ = false;
+  std::thread thread_;  // started with the first image decoded ahead
 };
 
 // Width and height from a PNG file's header, without decoding it.

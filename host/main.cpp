@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
   if (shots.empty() && window) shots = eo.writable / "shots";
   eng::Engine engine(std::move(eo));
   auto frames = eng::install_frame_writer(engine);
+  // What draws every frame, or saves screenshots, wants each scene's images decoded while
+  // the fade runs rather than in the frame that first shows them.
+  if (window || !options->shots.empty()) engine.textures().decode_ahead();
   host::TraceWriter trace(options->trace, [&engine] { return engine.director().time(); });
   if (!options->trace.empty() && !trace.ok()) {
     std::fprintf(stderr, "station: cannot write trace %s\n", options->trace.c_str());

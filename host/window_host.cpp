@@ -41,7 +41,7 @@ class WindowRun {
         renderer_(renderer),
         session_(session),
         engine_(session.engine),
-        canvas_(renderer, engine_.textures(), engine_.view().design),
+        canvas_(renderer, engine_.view().design),
         input_(
             [this](float fx, float fy) {
               // The whole window is the whole design space, whatever its size.

@@ -178,18 +178,29 @@ TEST_F(RenderTest, FadeShowsTheOldSceneThenTheNewThroughBlack) {
   }
 }
 
-TEST_F(RenderTest, DecodedImagesAreDroppedWhenTheTextureCacheIsEmptied) {
-  sprite(start_scene(), "white.png", {480, 320});
+// Emptying the cache lets go of what nothing shows: a sprite made afterwards reads the file
+// anew, while one already shown keeps its decoded image (a fade or a photo redecodes nothing)
+// until it goes, and then nothing of it stays.
+TEST_F(RenderTest, EmptyingTheTextureCacheKeepsOnlyWhatIsStillShown) {
+  Scene* scene = start_scene();
+  Sprite* old = sprite(scene, "white.png", {240, 320});
   OffscreenFrame frame(engine(), {960, 640});
-  auto centre = [&] {
+  auto at = [&](int x) {
     frame.render();
-    return testing_support::pixel(frame.surface(), 480, 320);
+    return testing_support::pixel(frame.surface(), x, 320);
   };
-  EXPECT_EQ(centre(), (Rgb{255, 255, 255}));
+  EXPECT_EQ(at(240), (Rgb{255, 255, 255}));
   testing_support::write_solid_png(assets_ / "white.png", 100, 100, kBlue);
-  EXPECT_EQ(centre(), (Rgb{255, 255, 255})) << "decoded once per renderer";
+  EXPECT_EQ(at(240), (Rgb{255, 255, 255})) << "decoded once";
+  std::weak_ptr<const eng::Image> old_image = engine().textures().get("white.png");
   engine().textures().remove_all();
-  EXPECT_EQ(centre(), kBlue);
+  sprite(scene, "white.png", {720, 320});
+  EXPECT_EQ(at(240), (Rgb{255, 255, 255})) << "still shown";
+  EXPECT_EQ(at(720), kBlue);
+  old->remove_from_parent();
+  steps(1);
+  EXPECT_EQ(at(240), kBlack);
+  EXPECT_TRUE(old_image.expired());
 }
 
 TEST_F(RenderTest, UndecodableImageIsReportedOnceAndDrawsNothing) {
