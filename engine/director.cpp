@@ -29,6 +29,7 @@ void step_tree(Node* root, double dt) {
 
 Director::Director(Engine& engine) : engine_(engine) {
   engine_.touches().set_director(this);
+  set_trace_time(0);
 }
 
 Director::~Director() {
@@ -79,6 +80,7 @@ void Director::finish_fade() {
 void Director::step() {
   if (paused_) return;
   ++frames_;
+  set_trace_time(time());
   Node::begin_frame();
   if (outgoing_) step_tree(outgoing_.get(), kStep);
   if (scene_) step_tree(scene_.get(), kStep);

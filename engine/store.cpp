@@ -2,20 +2,25 @@
 
 #include <jansson.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "engine/trace.h"
 
 namespace eng {
 namespace fs = std::filesystem;
 
-Store::Store(fs::path file) : file_(std::move(file)) {
+Store::Store(fs::path file) : file_(std::move(file)), kept_(json_object()) {
   load();
 }
 
 Store::~Store() {
   flush();
+  json_decref(kept_);
 }
 
 void Store::load() {
@@ -24,13 +29,19 @@ void Store::load() {
   json_error_t err;
   json_t* root = json_load_file(file_.c_str(), 0, &err);
   if (!root || !json_is_object(root)) {
+    std::string why = "key-value file " + file_.string() + " is damaged (line " +
+                      std::to_string(err.line) + ": " + (root ? "not an object" : err.text) + ")";
+    json_decref(root);
     fs::path aside = file_;
     aside += ".damaged";
     fs::rename(file_, aside, ec);
-    report_error("key-value file " + file_.string() + " is damaged (line " +
-                 std::to_string(err.line) + ": " + (root ? "not an object" : err.text) +
-                 "); kept aside as " + aside.string() + ", starting empty");
-    json_decref(root);
+    if (ec) {
+      frozen_ = true;
+      report_error(why + "; it cannot be kept aside as " + aside.string() + " (" + ec.message() +
+                   "), so it stays as it is and this run's keys are not written");
+    } else {
+      report_error(why + "; kept aside as " + aside.string() + ", starting empty");
+    }
     return;
   }
   const char* key;
@@ -38,10 +49,18 @@ void Store::load() {
   json_object_foreach(root, key, value) {
     if (json_is_boolean(value)) {
       values_[key] = json_is_true(value);
-    } else if (json_is_integer(value)) {
+    } else if (json_is_integer(value) && json_integer_value(value) >= INT32_MIN &&
+               json_integer_value(value) <= INT32_MAX) {
       values_[key] = static_cast<int>(json_integer_value(value));
     } else if (json_is_string(value)) {
       values_[key] = std::string(json_string_value(value), json_string_length(value));
+    } else {
+      if (json_is_integer(value))
+        report_error("key-value file " + file_.string() + ": \"" + key + "\" is " +
+                     std::to_string(json_integer_value(value)) +
+                     ", beyond the integers the game reads; it reads as the default and is "
+                     "kept as it is");
+      json_object_set(kept_, key, value);
     }
   }
   json_decref(root);
@@ -75,6 +94,7 @@ void Store::set(const std::string& key, Value value) {
   {
     std::lock_guard lock(mutex_);
     values_[key] = value;
+    json_object_del(kept_, key.c_str());
     dirty_ = true;
   }
   std::visit(
@@ -99,14 +119,13 @@ void Store::set_string(const std::string& key, const std::string& value) {
 }
 
 bool Store::flush() {
-  json_t* root = json_object();
+  json_t* root = nullptr;
   {
     std::lock_guard lock(mutex_);
-    if (!dirty_) {
-      json_decref(root);
-      return false;
-    }
+    if (!dirty_ || frozen_) return false;
     dirty_ = false;
+    // Copies, so that the text is made outside the lock while other threads write.
+    root = json_deep_copy(kept_);
     for (auto& [key, value] : values_) {
       json_t* j = std::visit(
           [](auto& v) -> json_t* {
@@ -121,22 +140,44 @@ bool Store::flush() {
   }
   char* text = json_dumps(root, JSON_INDENT(1) | JSON_SORT_KEYS);
   json_decref(root);
+  std::string why = text ? write_file(text) : "cannot make its text";
+  std::free(text);
+  bool was_failing = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (!why.empty()) dirty_ = true;  // tried again at the next flush
+    was_failing = std::exchange(failing_, !why.empty());
+  }
+  if (!why.empty() && !was_failing)
+    report_error("cannot write key-value file " + file_.string() + ": " + why);
+  if (why.empty() && was_failing)
+    report_note("key-value file " + file_.string() + " is written again");
+  return why.empty();
+}
+
+std::string Store::write_file(const char* text) {
   fs::path tmp = file_;
   tmp += ".tmp";
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
+  errno = 0;
   FILE* f = std::fopen(tmp.c_str(), "wb");
-  bool ok = f && std::fputs(text, f) >= 0 && std::fflush(f) == 0;
-  if (f) ok = (std::fclose(f) == 0) && ok;
-  std::free(text);
-  if (ok) fs::rename(tmp, file_, ec);
-  if (!ok || ec) {
-    report_error("cannot write key-value file " + file_.string());
-    std::lock_guard lock(mutex_);
-    dirty_ = true;
-    return false;
+  if (!f) return std::strerror(errno);
+  bool ok = std::fputs(text, f) >= 0 && std::fflush(f) == 0;
+  int write_errno = errno;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    std::string why = std::strerror(write_errno ? write_errno : errno);
+    fs::remove(tmp, ec);
+    return why;
   }
-  return true;
+  fs::rename(tmp, file_, ec);
+  if (ec) {
+    std::string why = ec.message();
+    fs::remove(tmp, ec);
+    return why;
+  }
+  return {};
 }
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // The persistent key-value store of booleans, integers and strings. Reads and writes are
 // immediate in memory and safe from any thread; flush() puts the map on disk atomically
 // (temporary file, flush, rename), so a crash mid-write never damages the stored file.
+#include <jansson.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -14,7 +16,10 @@ namespace eng {
 class Store {
  public:
   // Loads `file` if it exists. A damaged file is reported, kept aside as `file`.damaged,
-  // and the store starts empty.
+  // and the store starts empty; if it cannot be moved aside, the store leaves it alone and
+  // writes nothing this run. A value the store does not model (another JSON type, an
+  // integer out of range) reads as the default and is written back as it was, until the
+  // game writes that key.
   explicit Store(std::filesystem::path file);
   ~Store();
   Store(const Store&) = delete;
@@ -27,7 +32,8 @@ class Store {
   void set_int(const std::string& key, int value);
   void set_string(const std::string& key, const std::string& value);
 
-  // Writes the map to disk if anything changed since the last flush; true when it wrote.
+  // Writes the map to disk if anything changed since the last flush; true when it wrote. A
+  // failure is reported once with its reason, and again when writing works once more.
   bool flush();
   const std::filesystem::path& file() const { return file_; }
 
@@ -35,11 +41,16 @@ class Store {
   using Value = std::variant<bool, int, std::string>;
   void set(const std::string& key, Value value);
   void load();
+  // Writes `text` to the file through a temporary one; the reason when it fails.
+  std::string write_file(const char* text);
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   std::map<std::string, Value> values_;
+  json_t* kept_ = nullptr;  // the values of the file the store does not model, by key
   bool dirty_ = false;
+  bool frozen_ = false;  // a damaged file stayed in place: never overwrite it
+  bool failing_ = false;
 };
 
 }  // namespace eng

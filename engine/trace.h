@@ -24,5 +24,12 @@ void trace(std::string_view ev, std::initializer_list<TraceField> fields = {});
 
 // One clear line on standard error naming what went wrong and where; also an "error" event.
 void report_error(const std::string& text);
+// The same for news that is not an error (a fault that has cleared): a "note" event.
+void report_note(const std::string& text);
+
+// The game time of the running director, for stamping events: it outlives any engine, so a
+// sink may read it from any thread at any moment.
+double trace_time();
+void set_trace_time(double seconds);
 
 }  // namespace eng

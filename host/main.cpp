@@ -8,6 +8,7 @@
 #include "bridge/java_link.h"
 #include "engine/mixer_audio.h"
 #include "engine/offscreen_frame.h"
+#include "engine/trace.h"
 #include "host/java_standin.h"
 #include "host/run.h"
 #include "host/standin_overlay.h"
@@ -77,16 +78,18 @@ int main(int argc, char** argv) {
   // The window keeps F12's screenshots under the data folder unless told otherwise.
   std::filesystem::path shots = options->shots;
   if (shots.empty() && window) shots = eo.writable / "shots";
+  // The trace is open before the engine, which reports a damaged key-value file as it
+  // starts, and until after it, which writes the keys last.
+  host::TraceWriter trace(options->trace, eng::trace_time);
+  if (!options->trace.empty() && !trace.ok()) {
+    std::fprintf(stderr, "station: cannot write trace %s\n", options->trace.c_str());
+    return 2;
+  }
   eng::Engine engine(std::move(eo));
   auto frames = eng::install_frame_writer(engine);
   // What draws every frame, or saves screenshots, wants each scene's images decoded while
   // the fade runs rather than in the frame that first shows them.
   if (window || !options->shots.empty()) engine.textures().decode_ahead();
-  host::TraceWriter trace(options->trace, [&engine] { return engine.director().time(); });
-  if (!options->trace.empty() && !trace.ok()) {
-    std::fprintf(stderr, "station: cannot write trace %s\n", options->trace.c_str());
-    return 2;
-  }
   host::Session session(engine, shots);
   session.java = [](const std::string& text) { bridge::receive_from_java(text); };
   std::optional<host::JavaStandin> java_side;

@@ -3,12 +3,53 @@
 #include <jansson.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "engine/trace.h"
 
 namespace host {
 namespace {
+
+// The length of the well-formed UTF-8 character at text[i], or 0.
+size_t utf8_length(std::string_view text, size_t i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
+             : lead >= 0xE0 && lead <= 0xEF ? 3
+             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                            : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  uint32_t code = lead & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i + k) & 0x3F);
+  }
+  bool overlong = (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
+  bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return overlong || surrogate || code > 0x10FFFF ? 0 : n;
+}
+
+// JSON text holds only UTF-8: each byte that is not part of a character is written as the
+// four characters \xNN, so the event still shows what arrived.
+std::string as_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (size_t n = utf8_length(text, i)) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      unsigned char b = static_cast<unsigned char>(text[i++]);
+      out += {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
+    }
+  }
+  return out;
+}
 
 json_t* to_json(const eng::TraceValue& v) {
   return std::visit(
@@ -17,11 +58,18 @@ json_t* to_json(const eng::TraceValue& v) {
         if constexpr (std::is_same_v<T, bool>) return json_boolean(x);
         if constexpr (std::is_same_v<T, int64_t>) return json_integer(x);
         if constexpr (std::is_same_v<T, double>) {
+          // JSON has no such numbers.
+          if (std::isnan(x)) return json_string("nan");
+          if (std::isinf(x)) return json_string(x > 0 ? "inf" : "-inf");
+          if (std::fabs(x) >= 1e15) return json_real(x);
           double r = std::round(x * 10000) / 10000;
-          return r == std::floor(r) && std::fabs(r) < 1e15 ? json_integer(json_int_t(r))
-                                                           : json_real(r);
+          return r == std::floor(r) ? json_integer(json_int_t(r)) : json_real(r);
         }
-        if constexpr (std::is_same_v<T, std::string>) return json_stringn(x.data(), x.size());
+        if constexpr (std::is_same_v<T, std::string>) {
+          if (json_t* j = json_stringn(x.data(), x.size())) return j;
+          std::string text = as_utf8(x);
+          return json_stringn(text.data(), text.size());
+        }
       },
       v);
 }

@@ -28,8 +28,9 @@ TEST(BadInput, EachGivesItsErrorLineAndTheGameGoesOnOrTheRunStopsNamingIt) {
     std::string script;  // empty: the whole game through the built-in player
     std::function<void(const fs::path& assets, const fs::path& data)> damage;
     int status;
-    const char* error;  // in the error lines on standard error and in the trace
-    const char* shot;   // a screenshot that must have been written, or null
+    const char* error;             // in the error lines on standard error and in the trace
+    const char* shot;              // a screenshot that must have been written, or null
+    const char* traced = nullptr;  // more that the trace must hold
   };
   const Case cases[] = {
       {"a banner taller than any screen",
@@ -37,6 +38,14 @@ TEST(BadInput, EachGivesItsErrorLineAndTheGameGoesOnOrTheRunStopsNamingIt) {
        "banner height 2147483647 from the Java side does not fit", "menu.png"},
       {"a banner of negative height", banner("-90") + "until scene MainMenu 40\nshot menu\n",
        nullptr, 0, "banner height -90 from the Java side does not fit", "menu.png"},
+      {"a damaged key-value file", "until scene MainMenu 40\n",
+       [](const fs::path&, const fs::path& data) {
+         std::ofstream(data / "station-keys.json") << "{\"soundState\": tru";
+       },
+       0, "is damaged (line 1", nullptr},
+      {"an answer that is not UTF-8", "java {\"x\":\"\xff\"}\nwait 0.1\n", nullptr, 0,
+       "unable to decode byte 0xff", nullptr,
+       R"({"t":0,"ev":"receive","text":"{\"x\":\"\\xff\"}"})"},
       {"a shot outside the shots folder", "wait 0.1\nshot ../outside\n", nullptr, 2,
        "line 2: shot takes a plain file name", nullptr},
       {"a truncated job scene under the built-in player", "",
@@ -67,6 +76,9 @@ TEST(BadInput, EachGivesItsErrorLineAndTheGameGoesOnOrTheRunStopsNamingIt) {
     EXPECT_NE(err.find(c.error), std::string::npos) << err.substr(0, 2000);
     if (c.status != 2) {
       EXPECT_NE(trace.find(c.error), std::string::npos);
+    }
+    if (c.traced) {
+      EXPECT_NE(trace.find(c.traced), std::string::npos) << trace.substr(0, 2000);
     }
     if (c.shot) {
       EXPECT_TRUE(fs::exists(dir / "shots" / c.shot));

@@ -308,6 +308,11 @@ TEST(TraceWriter, NumbersHaveAtMostFourDecimals) {
       {1, 0.00004, R"({"t":1,"ev":"n","x":0})"},
       {1, -0.00004, R"({"t":1,"ev":"n","x":0})"},
       {1, 123456.78901, R"({"t":1,"ev":"n","x":123456.789})"},
+      // Numbers JSON cannot hold are written as words.
+      {1, NAN, R"({"t":1,"ev":"n","x":"nan"})"},
+      {1, INFINITY, R"({"t":1,"ev":"n","x":"inf"})"},
+      {1, -INFINITY, R"({"t":1,"ev":"n","x":"-inf"})"},
+      {1, 1e306, R"({"t":1,"ev":"n","x":1e306})"},
   };
   auto dir = testing_support::make_temp_dir();
   double now = 0;
@@ -318,6 +323,37 @@ TEST(TraceWriter, NumbersHaveAtMostFourDecimals) {
       now = c.t;
       eng::trace("n", {{"x", c.x}});
     }
+  }
+  std::ifstream in(dir / "t.jsonl");
+  for (auto& c : cases) {
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, c.line);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TraceWriter, TextThatIsNotUtf8IsWrittenWithItsStrayBytesEscaped) {
+  struct Case {
+    std::string text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"plain \xc3\xa9 \xf0\x9f\x9a\x82",
+       "{\"t\":0,\"ev\":\"s\",\"text\":\"plain \xc3\xa9 \xf0\x9f\x9a\x82\"}"},
+      {"a\xff", R"({"t":0,"ev":"s","text":"a\\xff"})"},
+      {"\xc3", R"({"t":0,"ev":"s","text":"\\xc3"})"},                             // cut short
+      {"\xc0\xaf", R"({"t":0,"ev":"s","text":"\\xc0\\xaf"})"},                    // overlong
+      {"\xed\xa0\x80", R"({"t":0,"ev":"s","text":"\\xed\\xa0\\x80"})"},           // a surrogate
+      {"\xf4\x90\x80\x80", R"({"t":0,"ev":"s","text":"\\xf4\\x90\\x80\\x80"})"},  // past U+10FFFF
+      {"\xe2\x82\xac\x80 q\"", "{\"t\":0,\"ev\":\"s\",\"text\":\"\xe2\x82\xac\\\\x80 q\\\"\"}"},
+      {std::string("n\0\xfe", 3), R"({"t":0,"ev":"s","text":"n\u0000\\xfe"})"},
+  };
+  auto dir = testing_support::make_temp_dir();
+  {
+    host::TraceWriter writer((dir / "t.jsonl").string(), [] { return 0.0; });
+    ASSERT_TRUE(writer.ok());
+    for (auto& c : cases) eng::trace("s", {{"text", c.text}});
   }
   std::ifstream in(dir / "t.jsonl");
   for (auto& c : cases) {

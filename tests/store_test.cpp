@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include <gtest/gtest.h>
+#include <jansson.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,19 +65,27 @@ TEST_F(StoreTest, AProcessKilledWhileWritingLeavesAReadableFile) {
     s.set_int("round", 0);
   }
   for (int attempt = 0; attempt < 5; ++attempt) {
+    // The child tells each round whose write has returned; none of those may be lost.
+    int acknowledged[2];
+    ASSERT_EQ(pipe(acknowledged), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(acknowledged[0]);
       Store s(file_);
       for (int i = 0;; ++i) {
         s.set_int("round", i);
         s.set_string("padding", std::string(4096, 'p'));
-        s.flush();
+        if (s.flush() && write(acknowledged[1], &i, sizeof i) != sizeof i) _exit(1);
       }
     }
+    close(acknowledged[1]);
     usleep(20000 + attempt * 7000);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    int last = -1;
+    for (int round; read(acknowledged[0], &round, sizeof round) == sizeof round;) last = round;
+    close(acknowledged[0]);
     std::vector<std::string> errors;
     set_trace_sink([&](std::string_view ev, std::initializer_list<TraceField>) {
       if (ev == "error") errors.push_back("error");
@@ -84,7 +93,7 @@ TEST_F(StoreTest, AProcessKilledWhileWritingLeavesAReadableFile) {
     Store s(file_);
     set_trace_sink(nullptr);
     EXPECT_TRUE(errors.empty()) << "attempt " << attempt;
-    EXPECT_GE(s.get_int("round", -1), 0);
+    EXPECT_GE(s.get_int("round", -1), std::max(last, 0)) << "attempt " << attempt;
   }
 }
 
@@ -112,6 +121,95 @@ TEST_F(StoreTest, ADamagedFileIsReportedKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(Store(file_).get_bool("soundState", true));  // the new file is sound
     fs::remove(aside);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The store's error and note lines, as they reach the trace.
+class StoreReportTest : public StoreTest {
+ protected:
+  StoreReportTest() {
+    set_trace_sink([this](std::string_view ev, std::initializer_list<TraceField> f) {
+      if (ev == "error" || ev == "note")
+        lines.push_back(std::string(ev) + ": " + std::get<std::string>(f.begin()->value));
+    });
+  }
+  ~StoreReportTest() override { set_trace_sink(nullptr); }
+  std::string file_text() const {
+    std::ifstream in(file_);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(StoreReportTest, AFailedWriteIsReportedOnceWithItsReasonAndAgainWhenItRecovers) {
+  Store s(file_);
+  fs::path tmp = file_;
+  tmp += ".tmp";
+  fs::create_directories(tmp / "in-the-way");  // the temporary file cannot be made
+  for (int frame = 0; frame < 10; ++frame) {
+    s.set_int("round", frame);
+    EXPECT_FALSE(s.flush());
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("error: cannot write key-value file " + file_.string() + ": ", 0), 0u)
+      << lines[0];
+  EXPECT_GT(lines[0].size(),
+            ("error: cannot write key-value file " + file_.string() + ": ").size());
+  EXPECT_FALSE(fs::exists(file_));
+  fs::remove_all(tmp);
+  EXPECT_TRUE(s.flush());  // the last change was kept for the next try
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "note: key-value file " + file_.string() + " is written again");
+  EXPECT_EQ(Store(file_).get_int("round", -1), 9);
+}
+
+TEST_F(StoreReportTest, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
+  { std::ofstream(file_) << "{\"soundState\": tru"; }
+  fs::path aside = file_;
+  aside += ".damaged";
+  fs::create_directories(aside / "in-the-way");
+  {
+    Store s(file_);
+    s.set_bool("soundState", false);
+    EXPECT_FALSE(s.flush());
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("cannot be kept aside"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("starting empty"), std::string::npos) << lines[0];
+  EXPECT_EQ(file_text(), "{\"soundState\": tru");
+}
+
+TEST_F(StoreReportTest, ValuesTheStoreDoesNotModelReadAsTheDefaultAndAreKept) {
+  {
+    std::ofstream(file_) << R"({"big": 4294967299, "small": -2147483649, "real": 1.5,)"
+                         << R"( "none": null, "list": [1, "a"], "object": {"x": true},)"
+                         << R"( "replaced": 2.5, "n": 3})";
+  }
+  {
+    Store s(file_);
+    EXPECT_EQ(s.get_int("big", 7), 7);
+    EXPECT_EQ(s.get_int("small", 7), 7);
+    EXPECT_EQ(s.get_int("real", 7), 7);
+    EXPECT_EQ(s.get_int("n", 7), 3);
+    s.set_int("replaced", 4);
+    s.set_bool("new", true);
+    EXPECT_TRUE(s.flush());
+  }
+  // The two integers out of range are named, each once.
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"big\" is 4294967299"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"small\" is -2147483649"), std::string::npos) << lines[1];
+  json_error_t err;
+  json_t* root = json_loads(file_text().c_str(), 0, &err);
+  ASSERT_TRUE(root) << err.text;
+  char* dumped = json_dumps(root, JSON_COMPACT | JSON_SORT_KEYS);
+  EXPECT_STREQ(dumped, R"({"big":4294967299,"list":[1,"a"],"n":3,"new":true,"none":null,)"
+                       R"("object":{"x":true},"real":1.5,"replaced":4,"small":-2147483649})");
+  std::free(dumped);
+  json_decref(root);
 }
 
 }  // namespace
