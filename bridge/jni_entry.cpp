@@ -9,6 +9,7 @@
 
 #include "bridge/java_link.h"
 #include "bridge/jvm.h"
+#include "bridge/jvm_load.h"
 #include "bridge/utf16.h"
 #include "engine/trace.h"
 
@@ -126,9 +127,7 @@ bool send_through_jvm(const std::string& text) {
   return true;
 }
 
-}  // namespace bridge
-
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+jint on_jvm_load(JavaVM* vm) {
   void* env = nullptr;
   if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
   auto* jni = static_cast<JNIEnv*>(env);
@@ -142,13 +141,15 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   return JNI_VERSION_1_6;
 }
 
-JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
+void on_jvm_unload(JavaVM* vm) {
   loaded_vm = nullptr;
   void* env = nullptr;
   jclass helper = helper_class.exchange(nullptr);
   if (helper && vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK)
     static_cast<JNIEnv*>(env)->DeleteGlobalRef(helper);
 }
+
+}  // namespace bridge
 
 JNIEXPORT void JNICALL STATION_JNI_NATIVE(CPPNativeCallHandler)(JNIEnv* env, jclass, jstring text) {
   if (!text) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/station_app.h"
 #include "bridge/ndk_helper.h"
 #include "bridge/utf16.h"
 #include "engine/engine.h"
@@ -89,6 +90,10 @@ JNIEXPORT jint JNICALL CHECK_NATIVE(keyInt)(JNIEnv* env, jclass, jstring key) {
 JNIEXPORT jbyteArray JNICALL CHECK_NATIVE(lastReceived)(JNIEnv* env, jclass) {
   std::lock_guard lock(events_mutex);
   return bytes(env, last_receive);
+}
+
+JNIEXPORT jboolean JNICALL CHECK_NATIVE(applicationCreated)(JNIEnv*, jclass) {
+  return StationApp::current() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jbyteArray JNICALL CHECK_NATIVE(lastError)(JNIEnv* env, jclass) {
