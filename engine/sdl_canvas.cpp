@@ -4,14 +4,12 @@
 
 #include <cmath>
 
+#include "engine/sdl_call.h"
 #include "engine/textures.h"
 #include "engine/trace.h"
 
 namespace eng {
 namespace {
-
-// Two triangles over the four corners 0 1 2 3 (bottom left, bottom right, top right, top left).
-constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 SDL_Color sdl_color(Color3 c, uint8_t opacity) {
   return {c.r, c.g, c.b, opacity};
@@ -83,51 +81,52 @@ void SdlCanvas::quad(const Affine& to_world, Rect r, SDL_Color color, const SDL_
 void SdlCanvas::draw_image(const Image& image, const Affine& to_world, Rect dest, Rect source,
                            Color3 tint, uint8_t opacity) {
   if (opacity == 0 || dest.empty()) return;
-  SDL_Texture* tex = texture(image);
-  if (!tex) return;
-  SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(tex, opacity);
+  SdlCall call;
+  call.texture = texture(image);
+  if (!call.texture) return;
+  call.color = sdl_color(tint, opacity);
   // A quad that is still a rectangle on screen (any turn, any scale, a mirror) is copied with
   // SDL's rotating copy: the software renderer's triangle path reads past large textures.
-  SDL_FPoint uv[4] = {};
-  SDL_Vertex v[4];
-  quad(to_world, dest, sdl_color(tint, opacity), uv, v);
-  auto sub = [](SDL_FPoint a, SDL_FPoint b) { return SDL_FPoint{a.x - b.x, a.y - b.y}; };
-  SDL_FPoint ex = sub(v[1].position, v[0].position), ey = sub(v[3].position, v[0].position);
-  float w = std::hypot(ex.x, ex.y), h = std::hypot(ey.x, ey.y);
-  if (w < 1e-3f || h < 1e-3f) return;
-  if (std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-3f * w * h) return draw_skewed(tex, v, source);
-  int tw = 0, th = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-  // Image fractions are y up; texture rows run from the top down.
-  SDL_Rect src{int(std::lround(source.min_x() * tw)), int(std::lround((1 - source.max_y()) * th)),
-               int(std::lround(source.size.w * tw)), int(std::lround(source.size.h * th))};
-  // Corner 0 is the bottom left of the content; on screen (y down) "up" is -ey.
-  float cross = ex.x * ey.y - ex.y * ey.x;  // negative when not mirrored (y down)
-  SDL_RendererFlip flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-  double angle = std::atan2(ex.y, ex.x) * 180.0 / M_PI;
-  SDL_FPoint centre{(v[0].position.x + v[2].position.x) / 2,
-                    (v[0].position.y + v[2].position.y) / 2};
-  SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-  SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
-}
-
-void SdlCanvas::draw_skewed(SDL_Texture* tex, SDL_Vertex v[4], Rect source) {
   SDL_FPoint uv[4] = {{source.min_x(), 1 - source.min_y()},
                       {source.max_x(), 1 - source.min_y()},
                       {source.max_x(), 1 - source.max_y()},
                       {source.min_x(), 1 - source.max_y()}};
-  for (int i = 0; i < 4; ++i) v[i].tex_coord = uv[i];
-  SDL_RenderGeometry(renderer_, tex, v, 4, kQuad, 6);
+  SDL_Vertex* v = call.v;
+  quad(to_world, dest, call.color, uv, v);
+  auto sub = [](SDL_FPoint a, SDL_FPoint b) { return SDL_FPoint{a.x - b.x, a.y - b.y}; };
+  SDL_FPoint ex = sub(v[1].position, v[0].position), ey = sub(v[3].position, v[0].position);
+  float w = std::hypot(ex.x, ex.y), h = std::hypot(ey.x, ey.y);
+  if (w < 1e-3f || h < 1e-3f) return;
+  call.copy = std::fabs(ex.x * ey.x + ex.y * ey.y) <= 1e-3f * w * h;
+  if (call.copy) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(call.texture, nullptr, nullptr, &tw, &th);
+    // Image fractions are y up; texture rows run from the top down.
+    call.src = {int(std::lround(source.min_x() * tw)), int(std::lround((1 - source.max_y()) * th)),
+                int(std::lround(source.size.w * tw)), int(std::lround(source.size.h * th))};
+    // Corner 0 is the bottom left of the content; on screen (y down) "up" is -ey.
+    float cross = ex.x * ey.y - ex.y * ey.x;  // negative when not mirrored (y down)
+    call.flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    call.angle = std::atan2(ex.y, ex.x) * 180.0 / M_PI;
+    SDL_FPoint centre{(v[0].position.x + v[2].position.x) / 2,
+                      (v[0].position.y + v[2].position.y) / 2};
+    call.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+  }
+  make(call);
 }
 
 void SdlCanvas::fill_rect(const Affine& to_world, Rect dest, Color3 color, uint8_t opacity) {
   if (opacity == 0 || dest.empty()) return;
+  SdlCall call;
+  call.color = sdl_color(color, opacity);
   SDL_FPoint uv[4] = {};
-  SDL_Vertex v[4];
-  quad(to_world, dest, sdl_color(color, opacity), uv, v);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
+  quad(to_world, dest, call.color, uv, call.v);
+  make(call);
+}
+
+void SdlCanvas::make(const SdlCall& call) {
+  issue(renderer_, call);
+  if (recording_) recording_->push_back(call);
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 // drawn, which goes once nothing holds the image any more.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/canvas.h"
 
@@ -14,6 +15,8 @@ struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace eng {
+
+struct SdlCall;
 
 class SdlCanvas final : public Canvas {
  public:
@@ -31,13 +34,16 @@ class SdlCanvas final : public Canvas {
 
   SDL_Renderer* renderer() const { return renderer_; }
   Size output() const { return output_; }
+  // From now on (until null) every call made on the renderer is also added to `calls`. Its
+  // textures are this canvas's, valid while the images they show are held.
+  void record_calls(std::vector<SdlCall>* calls) { recording_ = calls; }
 
  private:
   SDL_Texture* texture(const Image& image);
   // The corners of r (node space) in output pixels, y down, in the order of kQuad.
   void quad(const Affine& to_world, Rect r, SDL_Color color, const SDL_FPoint uv[4],
             SDL_Vertex out[4]) const;
-  void draw_skewed(SDL_Texture* tex, SDL_Vertex v[4], Rect source);
+  void make(const SdlCall& call);
 
   struct Held {
     std::weak_ptr<const Image> image;
@@ -48,6 +54,7 @@ class SdlCanvas final : public Canvas {
   Size design_;
   Size output_;
   std::map<const Image*, Held> textures_;
+  std::vector<SdlCall>* recording_ = nullptr;
 };
 
 }  // namespace eng
