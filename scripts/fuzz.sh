@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Builds the scene loader's fuzz target with clang into build-fuzz and runs it for a fixed
-# number of inputs, starting from the committed corpus of compiled scene files.
+# Builds the fuzz targets with clang into build-fuzz and runs each from its committed seed
+# corpus (fuzz/corpus/NAME) for FUZZ_RUNS inputs or FUZZ_SECONDS seconds, whichever ends
+# first. CI runs them briefly; a longer run: FUZZ_RUNS=-1 FUZZ_SECONDS=600 scripts/fuzz.sh.
+# Extra arguments name the targets to run (all by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-fuzz
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(scene_load bridge_answer key_file particle_description script_parse)
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DSTATION_SANITIZE=address,undefined,fuzzer-no-link -DBUILD_TESTING=OFF -DSTATION_BENCH=OFF \
   >/dev/null
-cmake --build "$dir" --target station_scene_fuzz
-corpus="$dir/corpus"
-rm -rf "$corpus" && mkdir -p "$corpus" && cp fuzz/corpus/* "$corpus"/
-# The loader reports each damaged input on stderr; -close_fd_mask=2 keeps those lines out.
-"$dir/fuzz/station_scene_fuzz" -runs="${FUZZ_RUNS:-50000}" -max_total_time=100 -seed=1 \
-  -close_fd_mask=2 "$corpus"
+names=()
+for target in "${targets[@]}"; do names+=("station_${target}_fuzz"); done
+cmake --build "$dir" --target "${names[@]}"
+for target in "${targets[@]}"; do
+  echo "== fuzzing $target"
+  corpus="$dir/corpus/$target"
+  rm -rf "$corpus" && mkdir -p "$corpus" && cp fuzz/corpus/"$target"/* "$corpus"/
+  # The readers report each bad input on stderr; -close_fd_mask=2 keeps those lines out.
+  "$dir/fuzz/station_${target}_fuzz" -runs="${FUZZ_RUNS:-50000}" \
+    -max_total_time="${FUZZ_SECONDS:-40}" -seed=1 -close_fd_mask=2 "$corpus"
+done
