@@ -122,11 +122,11 @@ bool JobScene::onTouchBegan(eng::Vec2 point) {
   if (busy) return false;
   if (homeButton->bounds().contains(p)) {
     leaveHome();
-    return true;
+    if (values_.buttonsEndTouch) return true;
   }
   if (!values_.nextHidden && nextButton->bounds().contains(p)) {
     nextJobStep();
-    return true;
+    if (values_.buttonsEndTouch) return true;
   }
   if (jobTouchDeclinedBeforeSparkle(p)) return false;
   touchSparkle->set_position(p);

@@ -41,6 +41,9 @@ struct JobValues {
   bool asksForInterstitial = false;
   enum class Finish { HideButtons, PulseHome } finish = Finish::HideButtons;
   bool soundBeforeParticle = false;  // the completion's order of sound and burst
+  // Whether a touch on home or next is done there; otherwise the sparkle and the job's own
+  // tests still see it.
+  bool buttonsEndTouch = true;
 };
 
 class JobScene : public loadAd {

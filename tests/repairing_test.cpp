@@ -343,6 +343,52 @@ TEST_F(RepairingTest, ToolsLandOnlyWithTheFingerInsideTheirTarget) {
   }
 }
 
+// Picked up: its empty animation once, a first-tray cell's spark hidden; let go away from its
+// target: home in 0.3 s, and 0.5 s after the release its hint loops again and the spark is back.
+TEST_F(RepairingTest, WhatIsPickedUpAndLetGoFliesHomeAndHintsAgain) {
+  auto letGo = [this](const char* what, eng::Node* item, const std::string& file, int k,
+                      const std::string& empty, eng::Node* spark) {
+    SCOPED_TRACE(what);
+    steps(1);  // past the step that offered it
+    eng::Vec2 home = item->position();
+    double at = now();
+    down(centre(item));
+    if (spark) {
+      EXPECT_FALSE(spark->visible()) << "while held";
+    }
+    engine().touches().move({480, 600});  // clear of every target
+    double released = now() + kFrame;
+    steps(1);
+    up({480, 600});
+    until(released + 0.3);
+    EXPECT_EQ(item->position(), home);
+    until(released + 0.5 - kFrame);
+    EXPECT_TRUE(job_->busy);
+    until(released + 0.5);
+    EXPECT_FALSE(job_->busy);
+    if (spark) {
+      EXPECT_TRUE(spark->visible()) << "after the release";
+    }
+    std::string hint = (empty.starts_with("btn") ? "btnAni" : "itemAni") + std::to_string(k);
+    expectSteps(stepsSince(at, released + 0.5), {{0, "effect", "sounds/selection.mp3"},
+                                                 {0, file, empty + std::to_string(k)},
+                                                 {released - at + 0.5, file, hint + " looped"}});
+  };
+  until(kFirstTool);
+  letGo("tool 0", job_->tools[0], kRoot, 0, "btnEmpty", nullptr);
+  useTool(0);
+  while (!job_->battery.itemAvailable[0]) steps(1);
+  letGo("cell 0", job_->battery.items[0], kBattery, 0, "itemEmpty", job_->sparks[0]);
+  for (int k = 0; k < 3; ++k) place(job_->battery, k);
+  while (!job_->battery.itemAvailable[3]) steps(1);
+  letGo("cell 3", job_->battery.items[3], kBattery, 3, "itemEmpty", nullptr);
+  for (int k = 3; k < 6; ++k) place(job_->battery, k);
+  rub(236);
+  useTool(2);
+  while (!job_->light.itemAvailable[0]) steps(1);
+  letGo("the bulb", job_->light.items[0], kLight, 0, "itemEmpty", nullptr);
+}
+
 TEST_F(RepairingTest, The236thRubFinishesTheCrackAndALetGoBrushKeepsItsOpacity) {
   finishBattery();
   double released = rub(100) + kFrame;
@@ -631,7 +677,10 @@ TEST_F(RepairingTest, NextAsksForTheVideoUntilItIsWatchedAndHomeWritesThree) {
   testing_support::StandInJobs standIns;
   until(2);
   for (int n = 1; n <= 2; ++n) {
-    tap(job_->nextButton->position());
+    down(job_->nextButton->position());
+    EXPECT_TRUE(job_->touchSparkle->emitting()) << "the touch goes on past next";
+    EXPECT_EQ(job_->touchSparkle->position(), job_->nextButton->position());
+    up(job_->nextButton->position());
     auto sent = this->sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), R"({"calling_method_name":"callUnityAd30"})"),
               n);
@@ -646,7 +695,9 @@ TEST_F(RepairingTest, NextAsksForTheVideoUntilItIsWatchedAndHomeWritesThree) {
 
 TEST_F(RepairingTest, HomeLeavesForTheSelectionPointingAtTheBagLoadingJob) {
   until(kFirstTool);
-  tap(job_->homeButton->position());
+  down(job_->homeButton->position());
+  EXPECT_TRUE(job_->touchSparkle->emitting()) << "the touch goes on past home";
+  EXPECT_EQ(job_->touchSparkle->position(), job_->homeButton->position());
   EXPECT_EQ(engine().store().get_int("HandPointerPosition", 0), 3);
   EXPECT_EQ(events("scene").back().str("class"), "GamePlaySceneSelection");
 }

@@ -32,6 +32,7 @@ JobValues repairingValues() {
       .homeScene = jobs::selection_scene(),
       .mainTimelines = 2,  // the second stays paused
       .asksForInterstitial = true,
+      .buttonsEndTouch = false,
   };
 }
 
