@@ -437,6 +437,8 @@ TEST_F(RepairingTest, TheLightStepPlugsInTheBulbAndTwoWiresAndLightsTheLamp) {
   EXPECT_FALSE(job_->tools[2]->visible());
   until(dropped + kLightOpening);
   EXPECT_TRUE(job_->light.itemAvailable[0]);
+  EXPECT_TRUE(job_->light.node->visible());
+  EXPECT_EQ(job_->light.node->opacity(), 255);
   expectSteps(stepsSince(dropped, dropped + kLightOpening),
               {
                   {2, "effect", "sounds/when-bulb-added2.mp3"},
