@@ -46,6 +46,7 @@ Touches::Listener* Touches::find(Id id) {
 }
 
 void Touches::begin(Vec2 p) {
+  if (observer_) observer_(Input::began, p);
   trace("touch", {{"phase", std::string("began")}, {"x", double{p.x}}, {"y", double{p.y}}});
   last_ = p;
   claimed_.clear();
@@ -74,6 +75,7 @@ void Touches::begin(Vec2 p) {
 }
 
 void Touches::move(Vec2 p) {
+  if (observer_) observer_(Input::moved, p);
   trace("touch", {{"phase", std::string("moved")}, {"x", double{p.x}}, {"y", double{p.y}}});
   last_ = p;
   for (Id id : std::vector<Id>(claimed_)) {
@@ -86,6 +88,7 @@ void Touches::move(Vec2 p) {
 }
 
 void Touches::finish(Vec2 p, bool cancelled) {
+  if (observer_) observer_(cancelled ? Input::cancelled : Input::ended, p);
   trace("touch", {{"phase", std::string(cancelled ? "cancelled" : "ended")},
                   {"x", double{p.x}},
                   {"y", double{p.y}}});
@@ -108,6 +111,7 @@ void Touches::cancel(Vec2 p) {
 }
 
 void Touches::back_key() {
+  if (observer_) observer_(Input::back, last_);
   // The owner registered last (the dialog on top) handles it.
   auto listeners = back_;
   for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {

@@ -33,6 +33,11 @@ class Touches {
   void remove_all();
   size_t count() const { return touch_.size() + back_.size() + accel_.size(); }
 
+  // Sees every input as it arrives, before any listener (a host records play with it).
+  enum class Input { began, moved, ended, cancelled, back };
+  using Observer = std::function<void(Input, Vec2)>;
+  void set_observer(Observer observer) { observer_ = std::move(observer); }
+
   // Input, in design points. One finger.
   void begin(Vec2 p);
   void move(Vec2 p);
@@ -64,6 +69,7 @@ class Touches {
   std::vector<Simple<std::function<void(Vec2)>>> accel_;
   std::vector<Id> claimed_;
   Vec2 last_;
+  Observer observer_;
 };
 
 }  // namespace eng

@@ -61,7 +61,8 @@ void save_photo(const fs::path& writable) {
 
 class JavaStandin::State {
  public:
-  State(Session& session, Clock clock) : engine_(session.engine), clock_(clock) {}
+  State(Session& session, Clock clock)
+      : session_(session), engine_(session.engine), clock_(clock) {}
 
   void start_worker() {
     worker_ = std::thread([this] { work(); });
@@ -85,9 +86,7 @@ class JavaStandin::State {
     std::lock_guard lock(mutex_);
     if (name == "loadAdMobBanner") {
       long height = std::lround(90.0 * engine_.view().frame.h / 640.0);
-      later(1, [height] {
-        bridge::receive_from_java(answer("returnFromBanner", std::to_string(height)));
-      });
+      later(1, [this, height] { answer_with("returnFromBanner", std::to_string(height)); });
     } else if (name == "showAd" || name == "hideAd") {
       banner_shown_ = name == "showAd";
     } else if (name == "loadAdMobInterstitial") {
@@ -97,8 +96,7 @@ class JavaStandin::State {
       show_card(Card::advertisement, 2, nullptr);
     } else if (name == "callUnityAd10" || name == "callUnityAd20" || name == "callUnityAd30") {
       std::string code = name.substr(name.size() - 2);
-      show_card(Card::video, 3,
-                [code] { bridge::receive_from_java(answer("returnFromUnity", code)); });
+      show_card(Card::video, 3, [this, code] { answer_with("returnFromUnity", code); });
     } else if (name == "savePhoto") {
       fs::path writable = engine_.files().writable_dir();
       later(0, [writable] { save_photo(writable); });
@@ -123,6 +121,11 @@ class JavaStandin::State {
     double due;
     std::function<void()> act;
   };
+
+  // Answers go in through the session's handler of messages from the Java side.
+  void answer_with(const std::string& name, const std::string& bundleid) {
+    session_.java(answer(name, bundleid));
+  }
 
   // Seconds on this stand-in's clock: whole steps of game time, or real time.
   double now() const {
@@ -177,12 +180,14 @@ class JavaStandin::State {
         continue;
       }
       lock.unlock();
-      // Answers are handled outside the lock: handling one may send a message back here.
-      for (auto& act : take_due(now())) act();
+      // Answers are handled outside the lock: handling one may send a message back here. They
+      // land between the engine's steps.
+      for (auto& act : take_due(now())) session_.between_steps(act);
       lock.lock();
     }
   }
 
+  Session& session_;
   eng::Engine& engine_;
   const Clock clock_;
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop stand-in for the Java side: does what the Android activity would with the
-// game's messages and answers through the bridge's native entry, as the JNI entry does.
+// game's messages and answers through the session's handler of messages from the Java side
+// (the bridge's native entry, as the JNI entry uses it).
 //   "loadAdMobBanner"       after 1 s: "returnFromBanner" with the banner height (90 device
 //                           pixels at 640 of window height, scaled with the window)
 //   "showAd" / "hideAd"     the banner strip is shown / hidden
@@ -19,7 +20,8 @@ class JavaStandin {
  public:
   enum class Clock {
     game,  // answers before the session's steps at fixed game times: runs stay reproducible
-    wall,  // answers from a thread of its own after real delays, as the activity would
+    wall,  // answers from a thread of its own after real delays, as the activity would, but
+           // between the session's steps
   };
   enum class Card { none, advertisement, video };
 

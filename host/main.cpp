@@ -5,11 +5,11 @@
 #include <optional>
 #include <sstream>
 
-#include "bridge/java_link.h"
 #include "engine/mixer_audio.h"
 #include "engine/offscreen_frame.h"
 #include "engine/trace.h"
 #include "host/java_standin.h"
+#include "host/recorder.h"
 #include "host/run.h"
 #include "host/standin_overlay.h"
 #include "host/trace_writer.h"
@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
   // the fade runs rather than in the frame that first shows them.
   if (window || !options->shots.empty()) engine.textures().decode_ahead();
   host::Session session(engine, shots);
-  session.java = [](const std::string& text) { bridge::receive_from_java(text); };
+  // Made once the game has set its hooks, and kept until the stand-in's thread has stopped.
+  std::optional<host::Recorder> recorder;
   std::optional<host::JavaStandin> java_side;
   if (options->java_side)
     java_side.emplace(session,
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
     return frames->queue_png(file);
   };
   host::launch_game(session);
+  if (!options->record.empty() && !recorder.emplace(session, options->record).ok()) {
+    std::fprintf(stderr, "station: cannot write recording %s\n", options->record.c_str());
+    return 2;
+  }
   int status = window ? window->run(*options, session, script)
                       : host::run_headless(*options, session, script);
   frames->finish_writes();

@@ -10,7 +10,7 @@ const char* const kUsage =
     "usage: station [--headless] [--script FILE] [--trace FILE|-] [--shots DIR] [--data DIR]\n"
     "               [--assets DIR] [--java-side auto|none] [--seed N] [--seconds S] "
     "[--autoplay]\n"
-    "               [--fullscreen]\n";
+    "               [--fullscreen] [--record FILE]\n";
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   Options o;
@@ -33,6 +33,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       o.autoplay = true;
     } else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.record)) return std::nullopt;
     } else if (a == "--trace") {
       if (!value(o.trace)) return std::nullopt;
     } else if (a == "--shots") {

@@ -10,6 +10,7 @@ struct Options {
   bool headless = false;
   std::string script;
   std::string trace;  // "-" is standard output
+  std::string record;
   std::string shots;  // empty: a headless run writes no screenshot
   std::string data;
   std::string assets;

@@ -2,9 +2,15 @@
 
 #include <system_error>
 
+#include "bridge/java_link.h"
 #include "engine/trace.h"
 
 namespace host {
+
+Session::Session(eng::Engine& e, std::filesystem::path shots_dir)
+    : engine(e),
+      shots(std::move(shots_dir)),
+      java([](const std::string& text) { bridge::receive_from_java(text); }) {}
 
 bool shot_name_ok(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
