@@ -1,9 +1,12 @@
 #include "host/recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace host {
 namespace {
+
+constexpr int64_t kLongestWait = 86400 * 30;  // steps
 
 // Nine significant digits bring a float back exactly.
 std::string point(eng::Vec2 p) {
@@ -85,7 +88,9 @@ Recorder::~Recorder() {
 void Recorder::write(const std::string& line, bool takes_a_step) {
   std::lock_guard lock(mutex_);
   int64_t now = session_.steps();
-  if (now > written_to_) std::fprintf(out_, "wait %s\n", seconds(now - written_to_).c_str());
+  // A script's wait is at most a day.
+  for (int64_t left = now - written_to_; left > 0; left -= kLongestWait)
+    std::fprintf(out_, "wait %s\n", seconds(std::min(left, kLongestWait)).c_str());
   written_to_ = std::max(now, written_to_);
   if (!line.empty()) std::fprintf(out_, "%s\n", line.c_str());
   if (takes_a_step) ++written_to_;
