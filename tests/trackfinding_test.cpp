@@ -142,6 +142,7 @@ TEST_F(TrackFindingTest, HomeDuringTheIntroLeavesForTheSelectionPointingAtTheFir
   until(2);
   tap(job_->homeButton->position());
   EXPECT_EQ(engine().store().get_int("HandPointerPosition", -1), 0);
+  EXPECT_EQ(job_->touchSparkle->position(), job_->homeButton->position()) << "the touch goes on";
   EXPECT_EQ(events("scene").back().str("class"), "GamePlaySceneSelection");
   EXPECT_EQ(events("effect").back().str("path"), "sounds/selection.mp3");
   size_t anims = events("anim").size();

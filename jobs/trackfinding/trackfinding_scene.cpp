@@ -29,6 +29,7 @@ JobValues trackFindingValues() {
       .homePointer = 0,  // the selection wraps round to the first job
       .homeScene = jobs::selection_scene(),
       .mainTimelines = 2,  // the second is never played
+      .buttonsEndTouch = false,
   };
 }
 
