@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -44,14 +45,25 @@ struct Game {
     engine.reset();
     std::filesystem::remove_all(data);
   }
-  // Milliseconds of `before` (a scene's creation, say), one step and one drawing.
+  // Milliseconds of `before` (a scene's creation, say), one step and one drawing; the frames
+  // start 1/30 s apart, as the window's do, so threads working meanwhile get their time.
   double frame_ms(const std::function<void()>& before = {}) {
+    std::this_thread::sleep_until(next_frame);
     auto start = Clock::now();
+    next_frame = std::max(next_frame + kFrame, start);
     if (before) before();
+    before_ms = ms_since(start);
     engine->director().step();
+    step_ms = ms_since(start) - before_ms;
     frame->render();
+    return ms_since(start);
+  }
+  static double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
+  static constexpr std::chrono::nanoseconds kFrame{1'000'000'000 / 30};
+  Clock::time_point next_frame = Clock::now();
+  double before_ms = 0, step_ms = 0;  // of the last frame
   double steady_ms(int frames) {
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) ms.push_back(frame_ms());
@@ -67,6 +79,7 @@ constexpr int kSteadyFrames = 15;
 struct Change {
   std::vector<double> frames;  // from the one that creates the new scene to the one after the fade
   double steady_old = 0, steady_new = 0;
+  double create = 0, step = 0;  // of the first frame: the new scene's creation, then the step
 };
 
 // Runs `from`, then changes to `to` through the fade, timing every frame of the change and
@@ -79,6 +92,8 @@ Change measure_change(scenes::SceneFactory from, scenes::SceneFactory to) {
   Change c;
   c.steady_old = game.steady_ms(kSteadyFrames);
   c.frames.push_back(game.frame_ms([&] { director.replace(to()); }));
+  c.create = game.before_ms;
+  c.step = game.step_ms;
   while (director.in_transition()) c.frames.push_back(game.frame_ms());
   c.frames.push_back(game.frame_ms());
   for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
@@ -110,9 +125,15 @@ void SceneChangeWorstFrame(benchmark::State& state) {
       best.frames[i] = std::min(best.frames[i], c.frames[i]);
     best.steady_old = std::min(best.steady_old, c.steady_old);
     best.steady_new = std::min(best.steady_new, c.steady_new);
+    best.create = std::min(best.create, c.create);
+    best.step = std::min(best.step, c.step);
   }
   double worst = *std::max_element(best.frames.begin(), best.frames.end());
   state.counters["worst_ms"] = worst;
+  state.counters["worst_at"] =
+      double(std::max_element(best.frames.begin(), best.frames.end()) - best.frames.begin());
+  state.counters["first_create_ms"] = best.create;
+  state.counters["first_step_ms"] = best.step;
   state.counters["steady_old_ms"] = best.steady_old;
   state.counters["steady_new_ms"] = best.steady_new;
   state.counters["worst_per_steady"] = worst / std::max(best.steady_old, best.steady_new);

@@ -15,6 +15,8 @@ class Canvas {
   virtual void draw_image(const Image& image, const Affine& to_world, Rect dest, Rect source,
                           Color3 tint, uint8_t opacity) = 0;
   virtual void fill_rect(const Affine& to_world, Rect dest, Color3 color, uint8_t opacity) = 0;
+  // An image a coming frame draws: the canvas may get it ready now, when that costs little.
+  virtual void prepare(const Image&) {}
 };
 
 }  // namespace eng

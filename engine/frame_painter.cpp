@@ -6,6 +6,22 @@
 #include "engine/engine.h"
 
 namespace eng {
+namespace {
+
+// Hands every image a scene would draw to the canvas's prepare(), drawing nothing.
+class Preparing final : public Canvas {
+ public:
+  explicit Preparing(Canvas& target) : target_(target) {}
+  void draw_image(const Image& image, const Affine&, Rect, Rect, Color3, uint8_t) override {
+    target_.prepare(image);
+  }
+  void fill_rect(const Affine&, Rect, Color3, uint8_t) override {}
+
+ private:
+  Canvas& target_;
+};
+
+}  // namespace
 
 bool shown(const Node& node) {
   for (const Node* n = &node; n; n = n->parent())
@@ -21,6 +37,14 @@ void paint_frame(Engine& engine, Canvas& canvas) {
   if (darkness > 0) {
     auto alpha = static_cast<uint8_t>(std::lround(darkness * 255));
     canvas.fill_rect({}, {{0, 0}, engine.view().design}, {0, 0, 0}, alpha);
+  }
+  // While the outgoing scene is still shown, the new one's images are made ready a few a
+  // frame, so that the frame that first shows it has little left to do.
+  Scene* next = director.scene();
+  if (next && next != director.shown_scene()) {
+    Preparing preparing(canvas);
+    for (Node* n : Director::draw_order(next))
+      if (shown(*n)) n->draw(preparing);
   }
 }
 

@@ -33,8 +33,17 @@ void SdlCanvas::begin_frame() {
   });
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) output_ = {float(w), float(h)};
+  prepared_ = 0;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+}
+
+void SdlCanvas::prepare(const Image& image) {
+  if (image.file().empty() || !image.decoded() || prepared_ >= output_.w * output_.h / 4) return;
+  auto it = textures_.find(&image);
+  if (it != textures_.end() && !it->second.image.expired()) return;
+  texture(image);
+  prepared_ += image.size().w * image.size().h;
 }
 
 SDL_Texture* SdlCanvas::texture(const Image& image) {

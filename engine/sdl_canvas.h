@@ -31,6 +31,8 @@ class SdlCanvas final : public Canvas {
   void draw_image(const Image& image, const Affine& to_world, Rect dest, Rect source, Color3 tint,
                   uint8_t opacity) override;
   void fill_rect(const Affine& to_world, Rect dest, Color3 color, uint8_t opacity) override;
+  // Makes the texture of a decoded image, up to a quarter screenful of new pixels a frame.
+  void prepare(const Image& image) override;
 
   SDL_Renderer* renderer() const { return renderer_; }
   Size output() const { return output_; }
@@ -55,6 +57,7 @@ class SdlCanvas final : public Canvas {
   Size output_;
   std::map<const Image*, Held> textures_;
   std::vector<SdlCall>* recording_ = nullptr;
+  float prepared_ = 0;  // pixels of the textures prepare() made this frame
 };
 
 }  // namespace eng

@@ -65,6 +65,11 @@ const Image::Pixels& Image::pixels() const {
   return pixels_;
 }
 
+bool Image::decoded() const {
+  std::lock_guard lock(mutex_);
+  return state_ == kDone;
+}
+
 Textures::~Textures() {
   {
     std::lock_guard lock(mutex_);

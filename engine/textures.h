@@ -34,6 +34,8 @@ class Image : public std::enable_shared_from_this<Image> {
   };
   // Decodes now, or waits for the thread that is decoding; safe from any thread.
   const Pixels& pixels() const;
+  // Whether pixels() would return at once.
+  bool decoded() const;
 
  private:
   std::filesystem::path file_;
