@@ -73,7 +73,6 @@ class Browser:
         os.close(from_browser_w)
         self._buffer = b""
         self._next_id = 0
-        self.events = []
         self.session = None
         targets = self.call("Target.getTargets")["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
@@ -105,13 +104,11 @@ class Browser:
             message["sessionId"] = self.session
         os.write(self._to_browser, json.dumps(message).encode() + b"\0")
         while True:
-            reply = self._read()
+            reply = self._read()  # events in between are not used
             if reply.get("id") == self._next_id:
                 if "error" in reply:
                     raise RuntimeError(f"{method}: {reply['error'].get('message')}")
                 return reply.get("result", {})
-            if "method" in reply:
-                self.events.append(reply)
 
     def _read(self):
         while b"\0" not in self._buffer:
