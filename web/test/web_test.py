@@ -14,6 +14,7 @@ import tempfile
 import unittest
 import urllib.parse
 
+sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import png  # noqa: E402
