@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the web build's libraries (zlib, libpng, SDL2, SDL2_image, SDL2_mixer, jansson) as
-# static emscripten libraries from Debian's source packages, into one prefix that it prints.
+# Builds the web build's libraries (zlib, libpng, SDL2, SDL2_image, SDL2_mixer, jansson,
+# libdeflate) as static emscripten libraries from Debian's source packages, into one prefix
+# that it prints.
 # The prefix is kept under $STATION_WEB_DEPS (~/.cache/station-web-deps), named by the source
 # versions and this script, so a second run with the same sources only prints it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cache="${STATION_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/station-web-deps}"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-sources=(zlib libpng1.6 libsdl2 libsdl2-image libsdl2-mixer jansson)
+sources=(zlib libpng1.6 libsdl2 libsdl2-image libsdl2-mixer jansson libdeflate)
 
 # Our own apt state, so the machine's sources stay as they are: the deb-src twins of the
 # machine's Debian entries for the release's main suite (its security and update suites
@@ -101,5 +102,9 @@ cmake_lib "$(echo libsdl2-mixer-*)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SH
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF
 cmake_lib "$(echo jansson-*)" -DJANSSON_BUILD_DOCS=OFF -DJANSSON_WITHOUT_TESTS=ON \
   -DJANSSON_EXAMPLES=OFF -DJANSSON_BUILD_SHARED_LIBS=OFF
+# This libdeflate has a Makefile only.
+(cd libdeflate-*/ && emmake make -j "$jobs" CC=emcc AR=emar libdeflate.a >../libdeflate.log 2>&1 &&
+  cp libdeflate.h "$prefix/include/" && cp libdeflate.a "$prefix/lib/") ||
+  { tail -40 libdeflate.log >&2; echo "web-deps: building libdeflate failed" >&2; exit 1; }
 echo "$versions" >"$prefix/done"
 echo "$prefix"

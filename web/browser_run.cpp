@@ -46,8 +46,7 @@ BrowserRun::BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session
     : window_(window),
       renderer_(renderer),
       session_(session),
-      canvas_(std::make_unique<eng::SdlCanvas>(renderer, session.engine.textures(),
-                                               session.engine.view().design)),
+      canvas_(std::make_unique<eng::SdlCanvas>(renderer, session.engine.view().design)),
       limit_(limit),
       fast_(fast),
       owed_(eng::Director::kStep) {  // the first step runs at once
