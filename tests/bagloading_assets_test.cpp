@@ -14,6 +14,7 @@
 #include "engine/sprite.h"
 #include "engine/timeline.h"
 #include "tests/game_fixture.h"
+#include "tests/scene_checks.h"
 
 namespace {
 
@@ -21,28 +22,14 @@ using eng::Node;
 using eng::Rect;
 using eng::Timeline;
 using eng::Vec2;
+using testing_support::FileNames;
+using testing_support::joined;
+using testing_support::numbered;
 
 constexpr int kBags = 15;
 
 std::string named(const std::string& prefix, int n) {
   return prefix + std::to_string(n);
-}
-
-std::vector<std::string> numbered(const std::string& prefix, int first, int last) {
-  std::vector<std::string> names;
-  for (int i = first; i <= last; ++i) names.push_back(named(prefix, i));
-  return names;
-}
-
-struct FileNames {
-  std::string file;
-  std::vector<std::string> names;
-};
-
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
 }
 
 const std::vector<FileNames>& played_animations() {
@@ -95,19 +82,7 @@ TEST_F(BagloadingAssetsTest, NodesTheJobLooksUpAreWhereItLooksForThem) {
 }
 
 TEST_F(BagloadingAssetsTest, AnimationsTheJobPlaysExistAndEveryKeyLiesInOne) {
-  for (auto& row : played_animations()) {
-    auto data = eng::read_scene_file(row.file);
-    ASSERT_TRUE(data) << row.file;
-    std::set<std::string> clips;
-    for (auto& c : data->clips) clips.insert(c.name);
-    for (auto& name : row.names) EXPECT_TRUE(clips.count(name)) << row.file << ": " << name;
-    for (auto& track : data->tracks)
-      for (auto& key : track.keys) {
-        bool inside = false;
-        for (auto& c : data->clips) inside |= key.frame >= c.first && key.frame <= c.last;
-        EXPECT_TRUE(inside) << row.file << ": key " << key.frame << " of " << track.node;
-      }
-  }
+  testing_support::expectAnimationsAndReachableKeys(played_animations());
 }
 
 TEST_F(BagloadingAssetsTest, TargetsStartClosedAndLoadedBagsFaintUnderEveryTimeline) {

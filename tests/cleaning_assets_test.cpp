@@ -12,6 +12,7 @@
 #include "engine/sprite.h"
 #include "engine/timeline.h"
 #include "tests/game_fixture.h"
+#include "tests/scene_checks.h"
 
 namespace {
 
@@ -19,23 +20,9 @@ using eng::Node;
 using eng::Rect;
 using eng::Timeline;
 using eng::Vec2;
-
-std::vector<std::string> numbered(const std::string& prefix, int first, int last) {
-  std::vector<std::string> names;
-  for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i));
-  return names;
-}
-
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
-struct FileNames {
-  const char* file;
-  std::vector<std::string> names;
-};
+using testing_support::FileNames;
+using testing_support::joined;
+using testing_support::numbered;
 
 const std::vector<FileNames>& looked_up_nodes() {
   static const std::vector<FileNames> table = {
@@ -107,7 +94,7 @@ TEST_F(CleaningAssetsTest, NodesTheJobLooksUpAreDirectChildrenOfTheRoot) {
   for (auto& row : looked_up_nodes()) {
     auto root = eng::load_scene_file(row.file);
     for (auto& name : row.names) EXPECT_NE(root->child(name), nullptr) << row.file << ": " << name;
-    if (std::string(row.file) == "cleaning.csb") {
+    if (row.file == "cleaning.csb") {
       Node* duster = root->child("btn2");
       ASSERT_NE(duster, nullptr);
       EXPECT_NE(duster->child("spidardust"), nullptr);
@@ -119,23 +106,7 @@ TEST_F(CleaningAssetsTest, NodesTheJobLooksUpAreDirectChildrenOfTheRoot) {
 }
 
 TEST_F(CleaningAssetsTest, AnimationsTheJobPlaysExistAndEveryKeyLiesInOne) {
-  for (auto& row : played_animations()) {
-    auto data = eng::read_scene_file(row.file);
-    ASSERT_TRUE(data) << row.file;
-    auto has_clip = [&](const std::string& name) {
-      for (auto& c : data->clips)
-        if (c.name == name) return true;
-      return false;
-    };
-    for (auto& name : row.names) EXPECT_TRUE(has_clip(name)) << row.file << ": " << name;
-    // A key outside every animation is never reached, or is reached by the wrong one.
-    for (auto& track : data->tracks)
-      for (auto& key : track.keys) {
-        bool inside = false;
-        for (auto& c : data->clips) inside |= key.frame >= c.first && key.frame <= c.last;
-        EXPECT_TRUE(inside) << row.file << ": key " << key.frame << " of " << track.node;
-      }
-  }
+  testing_support::expectAnimationsAndReachableKeys(played_animations());
 }
 
 TEST_F(CleaningAssetsTest, PanelsShareTheLayersSpace) {

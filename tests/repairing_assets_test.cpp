@@ -12,29 +12,16 @@
 #include "engine/scene_loader.h"
 #include "engine/timeline.h"
 #include "tests/game_fixture.h"
+#include "tests/scene_checks.h"
 
 namespace {
 
 using eng::Node;
 using eng::Timeline;
 using eng::Vec2;
-
-std::vector<std::string> numbered(const std::string& prefix, int first, int last) {
-  std::vector<std::string> names;
-  for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i));
-  return names;
-}
-
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
-struct FileNames {
-  const char* file;
-  std::vector<std::string> names;
-};
+using testing_support::FileNames;
+using testing_support::joined;
+using testing_support::numbered;
 
 const std::vector<FileNames>& used_nodes() {
   static const std::vector<FileNames> table = {
@@ -95,21 +82,7 @@ TEST_F(RepairingAssetsTest, EveryNodeAndAnimationTheJobUsesIsThereAndEveryKeyLie
     auto root = eng::load_scene_file(row.file);
     for (auto& name : row.names) EXPECT_NE(root->find(name), nullptr) << row.file << ": " << name;
   }
-  for (auto& row : played_animations()) {
-    auto data = eng::read_scene_file(row.file);
-    ASSERT_TRUE(data) << row.file;
-    for (auto& name : row.names) {
-      bool found = false;
-      for (auto& c : data->clips) found |= c.name == name;
-      EXPECT_TRUE(found) << row.file << ": " << name;
-    }
-    for (auto& track : data->tracks)
-      for (auto& key : track.keys) {
-        bool inside = false;
-        for (auto& c : data->clips) inside |= key.frame >= c.first && key.frame <= c.last;
-        EXPECT_TRUE(inside) << row.file << ": key " << key.frame << " of " << track.node;
-      }
-  }
+  testing_support::expectAnimationsAndReachableKeys(played_animations());
   EXPECT_TRUE(events("error").empty());
 }
 

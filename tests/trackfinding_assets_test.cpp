@@ -16,6 +16,7 @@
 #include "engine/sprite.h"
 #include "engine/timeline.h"
 #include "tests/game_fixture.h"
+#include "tests/scene_checks.h"
 
 namespace {
 
@@ -71,11 +72,7 @@ TEST_F(TrackFindingAssetsTest, EveryNodeTheJobLooksUpIsWhereItLooks) {
 }
 
 TEST_F(TrackFindingAssetsTest, EveryAnimationTheJobPlaysExistsAndEveryKeyLiesInOne) {
-  struct FileClips {
-    std::string file;
-    std::vector<std::string> clips;
-  };
-  std::vector<FileClips> table = {
+  std::vector<testing_support::FileNames> table = {
       {"TrackFinding.csb", {"TrainMove0", "TrainMove1", "TrainMove2", "TrainMove3", "Empty"}},
       {"TrackFindingBack.csb", {"BackAni"}},
       {"TrackFindingButton.csb", {"itemOut0", "itemOut2"}},
@@ -85,23 +82,9 @@ TEST_F(TrackFindingAssetsTest, EveryAnimationTheJobPlaysExistsAndEveryKeyLiesInO
         {n("TrackFindingTrain", t + 1) + ".csb",
          {"RemoveText", "TrainMove0", "TrainMove1", "TrainMove2", "TrainMove3", "TrainOut"}});
     for (const char* clip : {"itemCome", "itemAni", "itemEmpty"})
-      table[2].clips.push_back(n(clip, t));
+      table[2].names.push_back(n(clip, t));
   }
-  for (auto& row : table) {
-    auto data = eng::read_scene_file(row.file);
-    ASSERT_TRUE(data) << row.file;
-    for (auto& name : row.clips) {
-      bool found = false;
-      for (auto& c : data->clips) found |= c.name == name;
-      EXPECT_TRUE(found) << row.file << ": " << name;
-    }
-    for (auto& track : data->tracks)
-      for (auto& key : track.keys) {
-        bool inside = false;
-        for (auto& c : data->clips) inside |= key.frame >= c.first && key.frame <= c.last;
-        EXPECT_TRUE(inside) << row.file << ": key " << key.frame << " of " << track.node;
-      }
-  }
+  testing_support::expectAnimationsAndReachableKeys(table);
 }
 
 TEST_F(TrackFindingAssetsTest, GapsStartClosedLaterLinesHiddenAndNothingLaidOrOnTheTray) {

@@ -14,6 +14,7 @@
 #include "engine/timeline.h"
 #include "tests/game_fixture.h"
 #include "tests/pixels.h"
+#include "tests/scene_checks.h"
 
 namespace {
 
@@ -21,23 +22,9 @@ using eng::Node;
 using eng::Rect;
 using eng::Timeline;
 using eng::Vec2;
-
-std::vector<std::string> numbered(const std::string& prefix, int first, int last) {
-  std::vector<std::string> names;
-  for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i));
-  return names;
-}
-
-std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
-struct FileNames {
-  const char* file;
-  std::vector<std::string> names;
-};
+using testing_support::FileNames;
+using testing_support::joined;
+using testing_support::numbered;
 
 const std::vector<FileNames>& looked_up_nodes() {
   static const std::vector<FileNames> table = {
@@ -119,20 +106,7 @@ TEST_F(TrainInnerAssetsTest, NodesTheJobLooksUpAreInTheirFiles) {
 }
 
 TEST_F(TrainInnerAssetsTest, AnimationsTheJobPlaysExistAndEveryKeyLiesInOne) {
-  for (auto& row : played_animations()) {
-    auto data = eng::read_scene_file(row.file);
-    ASSERT_TRUE(data) << row.file;
-    auto names = clips(row.file);
-    for (auto& name : row.names)
-      EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
-          << row.file << ": " << name;
-    for (auto& track : data->tracks)
-      for (auto& key : track.keys) {
-        bool in_one = false;
-        for (auto& c : data->clips) in_one |= key.frame >= c.first && key.frame <= c.last;
-        EXPECT_TRUE(in_one) << row.file << ": key " << key.frame << " of " << track.node;
-      }
-  }
+  testing_support::expectAnimationsAndReachableKeys(played_animations());
 }
 
 TEST_F(TrainInnerAssetsTest, EverythingStartsAsTheJobExpects) {
