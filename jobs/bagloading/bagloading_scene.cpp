@@ -13,6 +13,7 @@
 
 using framework::numbered;
 using steps::loop;
+using steps::paused;
 
 namespace {
 
@@ -35,13 +36,6 @@ JobValues bagloadingValues() {
   };
 }
 
-// A timeline of `file` on `node`, held at frame 0.
-eng::Timeline* held(eng::Node* node, const std::string& file) {
-  auto* t = eng::Timeline::attach(*node, file);
-  t->hold(0);
-  return t;
-}
-
 }  // namespace
 
 GamePlaySceneBagloading::GamePlaySceneBagloading() : JobScene(bagloadingValues()) {}
@@ -58,13 +52,13 @@ void GamePlaySceneBagloading::setUpJob() {
   trainButton = rootNode->lookup("trainbtn");
   trainButtonReady = false;
   backBg = rootNode->lookup("BackBg");
-  backTimeline_ = held(backBg, "BagloadingBack.csb");
+  backTimeline_ = paused(backBg, "BagloadingBack.csb");
   loop(backTimeline_, "BackAni");
   for (int i = 0; i < kTravellers; ++i) {
     travellers[i] = rootNode->lookup(numbered("Ch", i));
     std::string file = numbered("BagloadingCh", i) + ".csb";
-    idle_[i] = held(travellers[i], file);
-    action_[i] = held(travellers[i], file);
+    idle_[i] = paused(travellers[i], file);
+    action_[i] = paused(travellers[i], file);
     loop(idle_[i], "Breathing");
   }
   flag = backBg->lookup("flag");
@@ -72,9 +66,9 @@ void GamePlaySceneBagloading::setUpJob() {
   star = rootNode->lookup<eng::ParticleSystem>("Star");
   star->stop();
   trainBg = rootNode->lookup("TrainBg");
-  trainTimeline_ = held(trainBg, "BagloadingTrain.csb");
+  trainTimeline_ = paused(trainBg, "BagloadingTrain.csb");
   itemBg = rootNode->lookup("itemBg");
-  panelTimeline_ = held(itemBg, "Bagloadingitem.csb");
+  panelTimeline_ = paused(itemBg, "Bagloadingitem.csb");
   eng::Node* inTrain = trainBg->lookup("Train");
   for (int k = 0; k < kBags; ++k) {
     loadedBags[k] = inTrain->lookup(numbered("item", k));

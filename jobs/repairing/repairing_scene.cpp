@@ -13,6 +13,7 @@
 using framework::numbered;
 using steps::loop;
 using steps::once;
+using steps::paused;
 
 namespace {
 
@@ -34,13 +35,6 @@ JobValues repairingValues() {
       .asksForInterstitial = true,
       .buttonsEndTouch = false,
   };
-}
-
-// A timeline of `file` on `node`, paused at frame 0.
-eng::Timeline* paused(eng::Node* node, const std::string& file) {
-  auto* t = eng::Timeline::attach(*node, file);
-  t->hold(0);
-  return t;
 }
 
 }  // namespace

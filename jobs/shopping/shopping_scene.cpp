@@ -5,6 +5,7 @@
 #include "engine/timeline.h"
 #include "framework/create.h"
 #include "framework/names.h"
+#include "framework/timeline_steps.h"
 #include "jobs/job_links.h"
 
 namespace {
@@ -27,16 +28,10 @@ JobValues shoppingValues() {
   };
 }
 
-// A timeline of `file` on `node`, paused at frame 0.
-eng::Timeline* paused(eng::Node* node, const std::string& file) {
-  auto* t = eng::Timeline::attach(*node, file);
-  t->hold(0);
-  return t;
-}
-
 }  // namespace
 
 using framework::numbered;
+using steps::paused;
 
 GamePlaySceneShopping::GamePlaySceneShopping() : JobScene(shoppingValues()) {}
 

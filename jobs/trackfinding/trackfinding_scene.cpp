@@ -12,6 +12,7 @@
 using framework::numbered;
 using steps::loop;
 using steps::once;
+using steps::paused;
 
 namespace {
 
@@ -31,12 +32,6 @@ JobValues trackFindingValues() {
       .mainTimelines = 2,  // the second is never played
       .buttonsEndTouch = false,
   };
-}
-
-eng::Timeline* paused(eng::Node* node, const std::string& file) {
-  auto* t = eng::Timeline::attach(*node, file);
-  t->hold(0);
-  return t;
 }
 
 }  // namespace

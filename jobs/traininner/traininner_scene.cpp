@@ -16,6 +16,7 @@
 using framework::numbered;
 using steps::loop;
 using steps::once;
+using steps::paused;
 
 namespace {
 
@@ -39,12 +40,6 @@ JobValues trainInnerValues() {
 
 const eng::Vec2 kShowerHome{661.39f, 198.66f};
 const eng::Vec2 kTrayItemHome[2] = {{458.27f, 366.74f}, {305.32f, 98.24f}};
-
-eng::Timeline* paused(eng::Node* node, const std::string& file) {
-  auto* t = eng::Timeline::attach(*node, file);
-  t->hold(0);
-  return t;
-}
 
 }  // namespace
 
