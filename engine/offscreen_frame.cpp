@@ -2,53 +2,101 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/frame_painter.h"
+#include "engine/recorded_frame.h"
 #include "engine/sdl_canvas.h"
 #include "engine/trace.h"
 
 namespace eng {
+namespace {
 
-OffscreenFrame::OffscreenFrame(Engine& engine, Size output) : engine_(engine) {
-  surface_ =
-      SDL_CreateRGBSurfaceWithFormat(0, int(output.w), int(output.h), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    report_error(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
-    return;
-  }
-  canvas_ = std::make_unique<SdlCanvas>(renderer_, engine.view().design);
+// Drawing a shot costs more than encoding it, so a few are drawn side by side.
+size_t queue_threads() {
+  return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
 }
 
-OffscreenFrame::~OffscreenFrame() {
-  canvas_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+}  // namespace
+
+class OffscreenFrame::Target {
+ public:
+  Target(Size output, Size design) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(output.w), int(output.h), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+      report_error(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
+      return;
+    }
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, design);
+  }
+  ~Target() {
+    canvas_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+
+  bool ok() const { return canvas_ != nullptr; }
+  SDL_Surface* surface() const { return surface_; }
+  template <class Paint>
+  void draw(Paint paint) {
+    if (!canvas_) return;
+    canvas_->begin_frame();
+    paint(*canvas_);
+    SDL_RenderPresent(renderer_);
+  }
+  Frame pixels() const {
+    Frame f;
+    if (!canvas_) return f;
+    f.width = surface_->w;
+    f.height = surface_->h;
+    f.pixels.resize(size_t(f.width) * size_t(f.height));
+    for (int y = 0; y < f.height; ++y)
+      std::memcpy(f.pixels.data() + size_t(y) * size_t(f.width),
+                  static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                  size_t(f.width) * 4);
+    return f;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlCanvas> canvas_;
+};
+
+OffscreenFrame::OffscreenFrame(Engine& engine, Size output)
+    : engine_(engine),
+      output_(output),
+      design_(engine.view().design),
+      own_(std::make_unique<Target>(output, engine.view().design)),
+      queue_(queue_threads()) {}
+
+OffscreenFrame::~OffscreenFrame() = default;
+
+bool OffscreenFrame::ok() const {
+  return own_->ok();
+}
+
+SDL_Surface* OffscreenFrame::surface() const {
+  return own_->surface();
 }
 
 void OffscreenFrame::render() {
-  if (!canvas_) return;
-  canvas_->begin_frame();
-  paint_frame(engine_, *canvas_);
-  SDL_RenderPresent(renderer_);
+  own_->draw([this](Canvas& canvas) { paint_frame(engine_, canvas); });
 }
 
 Frame OffscreenFrame::pixels() const {
-  Frame f;
-  f.width = surface_->w;
-  f.height = surface_->h;
-  f.pixels.resize(size_t(f.width) * size_t(f.height));
-  for (int y = 0; y < f.height; ++y)
-    std::memcpy(f.pixels.data() + size_t(y) * size_t(f.width),
-                static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch,
-                size_t(f.width) * 4);
-  return f;
+  return own_->pixels();
 }
 
 bool OffscreenFrame::write_png(const std::filesystem::path& file) {
-  if (!canvas_) return false;
+  if (!ok()) return false;
   render();
   std::string error;
   if (!write_png_file(file, pixels(), error)) {
@@ -59,11 +107,29 @@ bool OffscreenFrame::write_png(const std::filesystem::path& file) {
 }
 
 bool OffscreenFrame::queue_png(const std::filesystem::path& file) {
-  if (!canvas_) return false;
-  render();
-  queue_.write(file, pixels());
+  if (!ok()) return false;
+  auto frame = std::make_shared<RecordedFrame>();
+  paint_frame(engine_, *frame);
+  queue_.write(file, [this, frame] { return draw_queued(*frame); });
   report_failures(queue_.take_failures());
   return true;
+}
+
+Frame OffscreenFrame::draw_queued(const RecordedFrame& frame) {
+  std::unique_ptr<Target> target;
+  {
+    std::lock_guard lock(idle_mutex_);
+    if (!idle_.empty()) {
+      target = std::move(idle_.back());
+      idle_.pop_back();
+    }
+  }
+  if (!target) target = std::make_unique<Target>(output_, design_);
+  target->draw([&frame](Canvas& canvas) { frame.replay(canvas); });
+  Frame pixels = target->pixels();
+  std::lock_guard lock(idle_mutex_);
+  idle_.push_back(std::move(target));
+  return pixels;
 }
 
 void OffscreenFrame::finish_writes() {

@@ -3,17 +3,18 @@
 // screenshot needs no display at all.
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/png_queue.h"
 
 struct SDL_Surface;
-struct SDL_Renderer;
 
 namespace eng {
 
 class Engine;
-class SdlCanvas;
+class RecordedFrame;
 
 class OffscreenFrame {
  public:
@@ -23,27 +24,34 @@ class OffscreenFrame {
   OffscreenFrame(const OffscreenFrame&) = delete;
   OffscreenFrame& operator=(const OffscreenFrame&) = delete;
 
-  bool ok() const { return canvas_ != nullptr; }
+  bool ok() const;
   // Draws what the screen shows now.
   void render();
   // render() and then the surface as a PNG file; false (reported) when it cannot be written.
   bool write_png(const std::filesystem::path& file);
-  // render() now, the file written on the queue's thread. Reports files that failed since.
+  // Records what the screen shows now; the queue's threads draw and write it. Reports files
+  // that failed since.
   bool queue_png(const std::filesystem::path& file);
   // Waits until every queued file is written; reports those that failed.
   void finish_writes();
-  SDL_Surface* surface() const { return surface_; }
+  SDL_Surface* surface() const;
   // The surface's pixels as they are now.
   Frame pixels() const;
 
+  // A surface with its renderer and canvas, whose textures stay from one drawing to the next.
+  class Target;
+
  private:
   void report_failures(std::vector<std::string> failures);
+  // Draws `frame` on an idle target (made when none is), on the calling thread.
+  Frame draw_queued(const RecordedFrame& frame);
 
   Engine& engine_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlCanvas> canvas_;
-  PngQueue queue_;
+  Size output_, design_;  // kept, as the queue's threads draw at these sizes
+  std::unique_ptr<Target> own_;
+  std::mutex idle_mutex_;
+  std::vector<std::unique_ptr<Target>> idle_;  // for the queue's threads, one each at a time
+  PngQueue queue_;                             // gone first: its threads use idle_
 };
 
 // Makes the engine's frame writer render offscreen frames of the design size into PNG files;

@@ -10,14 +10,22 @@ PngQueue::~PngQueue() {
     stopping_ = true;
   }
   changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  for (auto& t : threads_) t.join();
 }
 
 void PngQueue::write(std::filesystem::path file, Frame frame) {
+  add({std::move(file), std::move(frame), {}});
+}
+
+void PngQueue::write(std::filesystem::path file, std::function<Frame()> draw) {
+  add({std::move(file), {}, std::move(draw)});
+}
+
+void PngQueue::add(Job job) {
   std::unique_lock lock(mutex_);
-  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  if (threads_.size() < threads_wanted_) threads_.emplace_back([this] { run(); });
   changed_.wait(lock, [this] { return jobs_.size() < kMostPending; });
-  jobs_.push_back({std::move(file), std::move(frame)});
+  jobs_.push_back(std::move(job));
   changed_.notify_all();
 }
 
@@ -28,7 +36,7 @@ std::vector<std::string> PngQueue::take_failures() {
 
 std::vector<std::string> PngQueue::finish() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  changed_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
   return std::exchange(failures_, {});
 }
 
@@ -40,14 +48,15 @@ void PngQueue::run() {
     if (jobs_.empty()) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
-    busy_ = true;
+    ++busy_;
     changed_.notify_all();
     lock.unlock();
+    if (job.draw) job.frame = std::exchange(job.draw, nullptr)();
     std::string error;
     bool ok = write_png_file(job.file, job.frame, error);
     lock.lock();
     if (!ok) failures_.push_back("cannot write " + job.file.string() + ": " + error);
-    busy_ = false;
+    --busy_;
     changed_.notify_all();
   }
 }

@@ -1,10 +1,11 @@
 #pragma once
-// Writes PNG files on a thread of its own, in the order they are handed over, so that the
-// one who hands them over does not wait for the encoding. Every file is complete once
-// finish() has returned, or the queue is gone.
+// Writes PNG files on threads of its own, started in the order they are handed over, so that
+// the one who hands them over does not wait for the drawing or the encoding. Every file is
+// complete once finish() has returned, or the queue is gone.
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,13 +17,16 @@ namespace eng {
 
 class PngQueue {
  public:
-  PngQueue() = default;
+  // Up to `threads` files are written side by side.
+  explicit PngQueue(size_t threads = 1) : threads_wanted_(threads) {}
   ~PngQueue();
   PngQueue(const PngQueue&) = delete;
   PngQueue& operator=(const PngQueue&) = delete;
 
   // Waits while a few frames are still pending, so the queue holds little memory.
   void write(std::filesystem::path file, Frame frame);
+  // The same, with the frame made by `draw` on the thread that writes it.
+  void write(std::filesystem::path file, std::function<Frame()> draw);
   // One line for each file that could not be written since the last call.
   std::vector<std::string> take_failures();
   // Waits until every file handed over is written, then take_failures().
@@ -33,16 +37,19 @@ class PngQueue {
   struct Job {
     std::filesystem::path file;
     Frame frame;
+    std::function<Frame()> draw;
   };
+  void add(Job job);
   void run();
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> jobs_;
-  bool busy_ = false;  // the thread is writing a job it has taken off the queue
+  size_t busy_ = 0;  // threads writing a job they have taken off the queue
   bool stopping_ = false;
   std::vector<std::string> failures_;
-  std::thread thread_;  // started with the first file
+  size_t threads_wanted_;
+  std::vector<std::thread> threads_;  // started with the first files
 };
 
 }  // namespace eng

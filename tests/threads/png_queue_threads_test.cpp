@@ -40,4 +40,27 @@ TEST(PngQueue, WritesEveryFileWholeAndNamesTheOnesThatFail) {
   std::filesystem::remove_all(dir);
 }
 
+// Several threads, each frame drawn on the thread that writes it: every file gets the frame
+// its own drawing made, whole by the time finish() returns.
+TEST(PngQueue, DrawsAndWritesOnSeveralThreads) {
+  auto dir = testing_support::make_temp_dir();
+  std::vector<std::string> failures;
+  {
+    eng::PngQueue queue(3);
+    for (uint32_t i = 0; i < 24; ++i)
+      queue.write(dir / (std::to_string(i) + ".png"), [i] { return frame_of(0xff000000u | i); });
+    failures = queue.finish();
+    for (uint32_t i = 0; i < 24; ++i) {
+      SDL_Surface* s = IMG_Load((dir / (std::to_string(i) + ".png")).c_str());
+      ASSERT_NE(s, nullptr) << i;
+      Uint8 r, g, b;
+      SDL_GetRGB(*static_cast<Uint32*>(s->pixels), s->format, &r, &g, &b);
+      EXPECT_EQ(b, i);
+      SDL_FreeSurface(s);
+    }
+  }
+  EXPECT_TRUE(failures.empty());
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
