@@ -70,6 +70,11 @@ std::vector<uint8_t> encode_png(const Frame& frame) {
 }
 
 bool write_png_file(const std::filesystem::path& file, const Frame& frame, std::string& error) {
+  // A frame that could not be drawn has no pixels: say so rather than leave an empty picture.
+  if (frame.width <= 0 || frame.height <= 0) {
+    error = "nothing was drawn";
+    return false;
+  }
   std::vector<uint8_t> bytes = encode_png(frame);
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (!out) {

@@ -33,6 +33,10 @@ TEST(PngFile, ReadsBackEveryPixel) {
   std::string error;
   EXPECT_FALSE(eng::write_png_file(dir / "no" / "such" / "f.png", {1, 1, {0}}, error));
   EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(eng::write_png_file(dir / "empty.png", eng::Frame{}, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "empty.png")) << "no file for a frame never drawn";
   std::filesystem::remove_all(dir);
 }
 
