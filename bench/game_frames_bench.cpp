@@ -144,6 +144,7 @@ BENCHMARK(SceneChangeWorstFrame)->DenseRange(0, 6)->Iterations(3)->Unit(benchmar
 // captured to a file. Reports the photo's frame (its fastest) against a steady frame.
 void PhotoFrame(benchmark::State& state) {
   Game game;
+  auto writer = eng::install_frame_writer(*game.engine, eng::FrameWrites::queued);  // as the window
   auto& director = game.engine->director();
   director.run_first(scenes::job_factory(1)());
   for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
@@ -157,6 +158,9 @@ void PhotoFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) game.frame_ms();
     state.ResumeTiming();
   }
+  writer->finish_writes();
+  if (!std::filesystem::exists(game.data / "GalleryImageName.png"))
+    state.SkipWithError("the photo was not written");
   state.counters["photo_ms"] = photo;
   state.counters["steady_ms"] = steady;
   state.counters["photo_per_steady"] = photo / steady;

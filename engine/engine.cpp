@@ -3,6 +3,7 @@
 #include <cassert>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 #include "engine/trace.h"
 
@@ -63,15 +64,21 @@ void Engine::capture_next_frame(const std::string& name,
 }
 
 void Engine::finish_frame() {
-  auto pending = std::move(captures_);
-  captures_.clear();
+  for (auto& c : std::exchange(captures_, {})) {
+    auto file = files_.writable_dir() / c.name;
+    FrameWrite written = frame_writer ? frame_writer(file) : [] { return false; };
+    writing_.push_back({std::move(file), std::move(c.done), std::move(written)});
+  }
   bool wrote = false;
-  for (auto& c : pending) {
-    auto path = files_.writable_dir() / c.name;
-    bool ok = frame_writer && frame_writer(path);
-    trace("capture", {{"file", path.string()}, {"ok", ok}});
-    wrote = wrote || ok;
-    if (c.done) c.done(ok, path.string());
+  // A `done` may ask for another capture: that one is written at the end of the next step.
+  while (!writing_.empty()) {
+    std::optional<bool> ok = writing_.front().written();
+    if (!ok) break;
+    Writing w = std::move(writing_.front());
+    writing_.pop_front();
+    trace("capture", {{"file", w.file.string()}, {"ok", *ok}});
+    wrote = wrote || *ok;
+    if (w.done) w.done(*ok, w.file.string());
   }
   wrote = store_.flush() || wrote;
   if (wrote && on_writable_written) on_writable_written();

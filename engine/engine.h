@@ -2,6 +2,7 @@
 // One running engine: the director, the store, files, audio, textures, touch dispatch, the
 // random source and the view. The game reaches it through eng::engine(); tests make their
 // own, one at a time.
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/frame_write.h"
 #include "engine/geometry.h"
 #include "engine/random.h"
 #include "engine/store.h"
@@ -64,7 +66,9 @@ class Engine {
   void open_url(const std::string& url);
   std::function<void(const std::string&)> on_open_url;
 
-  // Renders the next frame into `name` in the writable directory, then calls done(ok, path).
+  // Writes the frame this step ends with into `name` in the writable directory, then calls
+  // done(ok, path) at the end of the first step that finds the file whole (or failed): that
+  // same step when the frame writer writes at once. Captures end in the order taken.
   void capture_next_frame(const std::string& name,
                           std::function<void(bool, const std::string&)> done);
   // The game asks the host to end the application (its exit dialog); the host honours it
@@ -72,8 +76,8 @@ class Engine {
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
 
-  // Installed by whoever can render: writes the running scene to a PNG file.
-  std::function<bool(const std::filesystem::path&)> frame_writer;
+  // Installed by whoever can render: starts writing the running scene to a PNG file.
+  std::function<FrameWrite(const std::filesystem::path&)> frame_writer;
   // Called by the director after each step.
   void finish_frame();
   // Called after a step that wrote into the writable folder (a capture, the keys); the web
@@ -93,7 +97,13 @@ class Engine {
     std::string name;
     std::function<void(bool, const std::string&)> done;
   };
-  std::vector<Capture> captures_;
+  std::vector<Capture> captures_;  // asked for in this step
+  struct Writing {
+    std::filesystem::path file;
+    std::function<void(bool, const std::string&)> done;
+    FrameWrite written;
+  };
+  std::deque<Writing> writing_;
   bool quit_requested_ = false;
 };
 

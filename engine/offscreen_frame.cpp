@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -106,13 +107,17 @@ bool OffscreenFrame::write_png(const std::filesystem::path& file) {
   return true;
 }
 
-bool OffscreenFrame::queue_png(const std::filesystem::path& file) {
-  if (!ok()) return false;
+FrameWrite OffscreenFrame::queue_png(const std::filesystem::path& file) {
+  if (!ok()) return [] { return false; };
   auto frame = std::make_shared<RecordedFrame>();
   paint_frame(engine_, *frame);
-  queue_.write(file, [this, frame] { return draw_queued(*frame); });
+  auto written = queue_.write(file, [this, frame] { return draw_queued(*frame); });
   report_failures(queue_.take_failures());
-  return true;
+  return [this, written]() -> std::optional<bool> {
+    if (written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return {};
+    report_failures(queue_.take_failures());
+    return written.get();
+  };
 }
 
 Frame OffscreenFrame::draw_queued(const RecordedFrame& frame) {
@@ -140,10 +145,12 @@ void OffscreenFrame::report_failures(std::vector<std::string> failures) {
   for (auto& line : failures) report_error(line);
 }
 
-std::shared_ptr<OffscreenFrame> install_frame_writer(Engine& engine) {
+std::shared_ptr<OffscreenFrame> install_frame_writer(Engine& engine, FrameWrites how) {
   auto frame = std::make_shared<OffscreenFrame>(engine, engine.view().design);
-  engine.frame_writer = [frame](const std::filesystem::path& file) {
-    return frame->write_png(file);
+  engine.frame_writer = [frame, how](const std::filesystem::path& file) -> FrameWrite {
+    if (how == FrameWrites::queued) return frame->queue_png(file);
+    bool ok = frame->write_png(file);
+    return [ok] { return ok; };
   };
   return frame;
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/frame_write.h"
 #include "engine/geometry.h"
 #include "engine/png_queue.h"
 
@@ -30,8 +31,8 @@ class OffscreenFrame {
   // render() and then the surface as a PNG file; false (reported) when it cannot be written.
   bool write_png(const std::filesystem::path& file);
   // Records what the screen shows now; the queue's threads draw and write it. Reports files
-  // that failed since.
-  bool queue_png(const std::filesystem::path& file);
+  // that failed since, as does the result (asked while this frame lives) once it is ready.
+  FrameWrite queue_png(const std::filesystem::path& file);
   // Waits until every queued file is written; reports those that failed.
   void finish_writes();
   SDL_Surface* surface() const;
@@ -54,8 +55,13 @@ class OffscreenFrame {
   PngQueue queue_;                             // gone first: its threads use idle_
 };
 
+// How the engine's captures are written: drawn and encoded within the step that takes them,
+// or recorded there and written on the queue's threads (for a host that must not wait).
+enum class FrameWrites { at_once, queued };
+
 // Makes the engine's frame writer render offscreen frames of the design size into PNG files;
 // the frame is the host's to queue screenshots with.
-std::shared_ptr<OffscreenFrame> install_frame_writer(Engine& engine);
+std::shared_ptr<OffscreenFrame> install_frame_writer(Engine& engine,
+                                                     FrameWrites how = FrameWrites::at_once);
 
 }  // namespace eng

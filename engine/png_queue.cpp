@@ -13,20 +13,22 @@ PngQueue::~PngQueue() {
   for (auto& t : threads_) t.join();
 }
 
-void PngQueue::write(std::filesystem::path file, Frame frame) {
-  add({std::move(file), std::move(frame), {}});
+std::shared_future<bool> PngQueue::write(std::filesystem::path file, Frame frame) {
+  return add({std::move(file), std::move(frame), {}, {}});
 }
 
-void PngQueue::write(std::filesystem::path file, std::function<Frame()> draw) {
-  add({std::move(file), {}, std::move(draw)});
+std::shared_future<bool> PngQueue::write(std::filesystem::path file, std::function<Frame()> draw) {
+  return add({std::move(file), {}, std::move(draw), {}});
 }
 
-void PngQueue::add(Job job) {
+std::shared_future<bool> PngQueue::add(Job job) {
+  auto written = job.written.get_future().share();
   std::unique_lock lock(mutex_);
   if (threads_.size() < threads_wanted_) threads_.emplace_back([this] { run(); });
   changed_.wait(lock, [this] { return jobs_.size() < kMostPending; });
   jobs_.push_back(std::move(job));
   changed_.notify_all();
+  return written;
 }
 
 std::vector<std::string> PngQueue::take_failures() {
@@ -57,6 +59,8 @@ void PngQueue::run() {
     lock.lock();
     if (!ok) failures_.push_back("cannot write " + job.file.string() + ": " + error);
     --busy_;
+    // After the failure line is kept, so whoever sees the result can take it.
+    job.written.set_value(ok);
     changed_.notify_all();
   }
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,10 +24,12 @@ class PngQueue {
   PngQueue(const PngQueue&) = delete;
   PngQueue& operator=(const PngQueue&) = delete;
 
-  // Waits while a few frames are still pending, so the queue holds little memory.
-  void write(std::filesystem::path file, Frame frame);
+  // Waits while a few frames are still pending, so the queue holds little memory. The result
+  // is ready once the file is whole (true) or has failed (false, its line kept for
+  // take_failures).
+  std::shared_future<bool> write(std::filesystem::path file, Frame frame);
   // The same, with the frame made by `draw` on the thread that writes it.
-  void write(std::filesystem::path file, std::function<Frame()> draw);
+  std::shared_future<bool> write(std::filesystem::path file, std::function<Frame()> draw);
   // One line for each file that could not be written since the last call.
   std::vector<std::string> take_failures();
   // Waits until every file handed over is written, then take_failures().
@@ -38,8 +41,9 @@ class PngQueue {
     std::filesystem::path file;
     Frame frame;
     std::function<Frame()> draw;
+    std::promise<bool> written;
   };
-  void add(Job job);
+  std::shared_future<bool> add(Job job);
   void run();
 
   std::mutex mutex_;

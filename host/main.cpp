@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/mixer_audio.h"
-#include "engine/offscreen_frame.h"
 #include "engine/trace.h"
+#include "host/frame_writers.h"
 #include "host/java_standin.h"
 #include "host/recorder.h"
 #include "host/run.h"
@@ -86,11 +86,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   eng::Engine engine(std::move(eo));
-  auto frames = eng::install_frame_writer(engine);
   // What draws every frame, or saves screenshots, wants each scene's images decoded while
   // the fade runs rather than in the frame that first shows them.
   if (window || !options->shots.empty()) engine.textures().decode_ahead();
   host::Session session(engine, shots);
+  auto frames = host::install_frame_writers(session, window != nullptr);
   // Made once the game has set its hooks, and kept until the stand-in's thread has stopped.
   std::optional<host::Recorder> recorder;
   std::optional<host::JavaStandin> java_side;
@@ -101,10 +101,6 @@ int main(int argc, char** argv) {
     session.window_overlay = [&java_side](SDL_Renderer*, eng::Canvas& canvas, eng::Size) {
       host::draw_standin(*java_side, canvas);
     };
-  // Screenshots are encoded off the stepping thread; every file is whole before the end.
-  session.shot_writer = [&frames](const std::filesystem::path& file) {
-    return frames->queue_png(file);
-  };
   host::launch_game(session);
   if (!options->record.empty() && !recorder.emplace(session, options->record).ok()) {
     std::fprintf(stderr, "station: cannot write recording %s\n", options->record.c_str());
@@ -112,6 +108,6 @@ int main(int argc, char** argv) {
   }
   int status = window ? window->run(*options, session, script)
                       : host::run_headless(*options, session, script);
-  frames->finish_writes();
+  frames->finish_writes();  // every file whole before station ends
   return status;
 }

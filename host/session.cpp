@@ -31,8 +31,8 @@ bool Session::save_shot(const std::string& name) {
     eng::report_error("cannot save screenshot " + file.string() + ": no renderer");
     return false;
   }
-  // The writer reports why it failed.
-  return engine.frame_writer(file);
+  // The writer reports why it failed; a file still being written counts as saved.
+  return engine.frame_writer(file)().value_or(true);
 }
 
 eng::Node* Session::find_path(const std::vector<std::string>& names) const {

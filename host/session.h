@@ -35,7 +35,7 @@ struct Session {
   // with the output size in pixels. The headless host draws no overlay.
   std::function<void(SDL_Renderer*, eng::Canvas&, eng::Size output)> window_overlay;
   // Saves screenshots when set (the file may be finished later, off this thread); otherwise
-  // the engine's frame writer does, at once.
+  // the engine's frame writer does.
   std::function<bool(const std::filesystem::path&)> shot_writer;
 
   void frame() {

@@ -4,19 +4,49 @@
 #include "host/window_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "engine/offscreen_frame.h"
 #include "engine/scene.h"
+#include "host/frame_writers.h"
 #include "tests/fixture.h"
+#include "tests/pixels.h"
 
 using testing_support::EngineTest;
 
 namespace {
+
+// Reads a named pipe to its end: its writer cannot finish its file before this opens it.
+// Gives up, with what it has, once `deadline` has passed.
+std::string read_pipe(const std::filesystem::path& pipe,
+                      std::chrono::steady_clock::time_point deadline) {
+  std::string bytes;
+  int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return bytes;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    // No writer yet wakes nothing; one that has written and closed wakes with the end.
+    if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0) break;
+    char buffer[65536];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, size_t(n));
+  }
+  close(fd);
+  return bytes;
+}
 
 class WindowHostTest : public EngineTest {
  protected:
@@ -148,6 +178,70 @@ TEST_F(WindowHostTest, MouseIsTheFingerEscapeTheBackKeyF12AShotThenTheOverlay) {
   }
   EXPECT_EQ(backs_, 1);
   EXPECT_TRUE(std::filesystem::exists(data_ / "shots" / "shot-0.png"));
+}
+
+// The window wired as station wires it: F12 and the game's photo are written off the stepping
+// thread. Their files are named pipes that nobody reads until three more frames have begun,
+// so neither file can be finished before then; the game hears of the photo only after its
+// file is whole. Then with plain files: all are whole once the frame writer has finished.
+TEST_F(WindowHostTest, F12AndAPhotoLeaveTheFramesGoingAndTheirFilesAreWholeAtTheEnd) {
+  auto frames = host::install_frame_writers(session_, true);
+  auto shots = data_ / "shots";
+  std::filesystem::create_directories(shots);
+  auto shot = shots / ("shot-" + std::to_string(director().frames()) + ".png");
+  auto photo = data_ / "GalleryImageName.png";
+  ASSERT_EQ(mkfifo(shot.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(photo.c_str(), 0600), 0);
+  std::atomic<int> steps{0}, steps_when_read{-1};
+  int photo_step = 1, heard_at = -1;
+  bool heard_ok = false;
+  session_.before_step.push_back([&] {
+    if (++steps != photo_step) return;
+    engine().capture_next_frame("GalleryImageName.png", [&](bool ok, const std::string&) {
+      heard_ok = ok;
+      heard_at = steps;
+    });
+  });
+  std::string shot_bytes, photo_bytes;
+  std::thread reader([&] {
+    using Clock = std::chrono::steady_clock;
+    for (auto give_up = Clock::now() + std::chrono::seconds(10);
+         steps < photo_step + 3 && Clock::now() < give_up;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    steps_when_read = steps.load();
+    // In the order queued, as a queue of one thread writes them.
+    auto deadline = Clock::now() + std::chrono::seconds(10);
+    shot_bytes = read_pipe(shot, deadline);
+    photo_bytes = read_pipe(photo, deadline);
+  });
+  push(key(SDLK_F12));
+  for (int i = 0; i < 100 && heard_at < 0; ++i) run_for(0.1);
+  reader.join();
+  EXPECT_GE(steps_when_read, photo_step + 3) << "a frame waited for a file";
+  EXPECT_TRUE(heard_ok);
+  EXPECT_GT(heard_at, steps_when_read) << "the game heard of the photo before it was whole";
+  ASSERT_EQ(events("capture").size(), 1u);
+  EXPECT_EQ(events("capture")[0].fields["ok"], eng::TraceValue(true));
+  for (auto* bytes : {&shot_bytes, &photo_bytes}) {
+    std::ofstream(data_ / "read.png", std::ios::binary) << *bytes;
+    testing_support::Picture read(data_ / "read.png");
+    EXPECT_EQ(read.width(), 960);
+    EXPECT_EQ(read.height(), 640);
+  }
+
+  std::filesystem::remove(shot);
+  std::filesystem::remove(photo);
+  shot = shots / ("shot-" + std::to_string(director().frames()) + ".png");
+  photo_step = steps + 3;  // the last step of the run
+  push(key(SDLK_F12));
+  run_for(0.1);
+  frames->finish_writes();  // as station does before it ends
+  for (auto& file : {shot, photo}) {
+    testing_support::Picture written(file);
+    EXPECT_EQ(written.width(), 960) << file;
+    EXPECT_EQ(written.height(), 640) << file;
+  }
+  for (auto& e : events("error")) EXPECT_EQ(e.str("text").find("cannot write"), std::string::npos);
 }
 
 // Fractions of the 960 x 640 window to design points: x * 960, 640 - y * 640.

@@ -41,7 +41,7 @@ TEST_F(EngineTest, QueuedShotsAreTheFramesTheyWereQueuedIn) {
     if (i % 5 == 0) engine().textures().remove_all();
     steps(1);
     ASSERT_TRUE(frame.write_png(data_ / ("now" + std::to_string(i) + ".png")));
-    ASSERT_TRUE(frame.queue_png(data_ / ("queued" + std::to_string(i) + ".png")));
+    ASSERT_TRUE(frame.queue_png(data_ / ("queued" + std::to_string(i) + ".png"))().value_or(true));
   }
   frame.finish_writes();
   for (int i = 0; i < kShots; ++i) {
@@ -53,3 +53,44 @@ TEST_F(EngineTest, QueuedShotsAreTheFramesTheyWereQueuedIn) {
 }
 
 }  // namespace
+
+// Captures written on the queue's threads end in the order taken, each at the end of a step
+// that finds its file whole: the same bytes as when written within the step, and a file that
+// cannot be written is one error line before its failed capture.
+TEST_F(EngineTest, QueuedCapturesEndInOrderOnceTheirFilesAreWhole) {
+  testing_support::write_solid_png(assets_ / "a.png", 200, 100, {200, 40, 40});
+  auto scene = std::make_unique<eng::Scene>("CaptureScene");
+  scene->add(eng::Sprite::make("a.png"), 0)->set_position({480, 320});
+  director().run_first(std::move(scene));
+  eng::install_frame_writer(engine());
+  engine().capture_next_frame("at-once.png", nullptr);
+  steps(1);
+  eng::install_frame_writer(engine(), eng::FrameWrites::queued);
+  std::vector<std::pair<std::string, bool>> heard;
+  int writes = 0;
+  engine().on_writable_written = [&] { ++writes; };
+  for (const char* name : {"queued.png", "no-folder/lost.png", "last.png"})
+    engine().capture_next_frame(name, [&heard](bool ok, const std::string& path) {
+      heard.emplace_back(std::filesystem::path(path).filename().string(), ok);
+    });
+  for (int i = 0; i < 600 && heard.size() < 3; ++i) {
+    steps(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  using Heard = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(heard, (Heard{{"queued.png", true}, {"lost.png", false}, {"last.png", true}}));
+  EXPECT_EQ(bytes_of(data_ / "queued.png"), bytes_of(data_ / "at-once.png"));
+  EXPECT_GE(writes, 1);
+  auto errors = events("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].str("text").find("no-folder/lost.png"), std::string::npos);
+  std::vector<std::string> captures;
+  for (auto& e : trace_) {
+    if (e.ev == "capture") captures.push_back(std::filesystem::path(e.str("file")).filename());
+    if (e.ev == "error") {
+      EXPECT_LE(captures.size(), 2u) << "reported after its failed capture";
+    }
+  }
+  EXPECT_EQ(captures,
+            (std::vector<std::string>{"at-once.png", "queued.png", "lost.png", "last.png"}));
+}
