@@ -141,21 +141,24 @@ void SceneChangeWorstFrame(benchmark::State& state) {
 BENCHMARK(SceneChangeWorstFrame)->DenseRange(0, 6)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A job running steadily, then the repairing job's photo: the cache emptied and the screen
-// captured to a file. Reports the photo's frame (its fastest) against a steady frame.
+// captured to a file as the window writes it. Reports the photo's frame and the worst of the
+// three after it, while the file is written (each its fastest), against a steady frame.
 void PhotoFrame(benchmark::State& state) {
   Game game;
   auto writer = eng::install_frame_writer(*game.engine, eng::FrameWrites::queued);  // as the window
   auto& director = game.engine->director();
   director.run_first(scenes::job_factory(1)());
   for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
-  double photo = 1e9, steady = game.steady_ms(kSteadyFrames);
+  double photo = 1e9, after = 1e9, steady = game.steady_ms(kSteadyFrames);
   for (auto _ : state) {
     photo = std::min(photo, game.frame_ms([&] {
       game.engine->textures().remove_all();
       game.engine->capture_next_frame("GalleryImageName.png", nullptr);
     }));
     state.PauseTiming();
-    for (int i = 0; i < 3; ++i) game.frame_ms();
+    double worst_after = 0;
+    for (int i = 0; i < 3; ++i) worst_after = std::max(worst_after, game.frame_ms());
+    after = std::min(after, worst_after);
     state.ResumeTiming();
   }
   writer->finish_writes();
@@ -164,6 +167,7 @@ void PhotoFrame(benchmark::State& state) {
   state.counters["photo_ms"] = photo;
   state.counters["steady_ms"] = steady;
   state.counters["photo_per_steady"] = photo / steady;
+  state.counters["after_per_steady"] = after / steady;
 }
 BENCHMARK(PhotoFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 
