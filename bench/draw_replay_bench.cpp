@@ -56,7 +56,7 @@ void JobFrameAgainstRawReplay(benchmark::State& state) {
                                                           SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
-      eng::SdlCanvas canvas(renderer, design);
+      eng::SdlCanvas canvas(renderer, design, surface);
       auto draw_ours = [&] {
         canvas.begin_frame();
         eng::paint_frame(engine, canvas);

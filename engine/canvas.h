@@ -6,6 +6,7 @@
 namespace eng {
 
 class Image;
+class Node;
 
 class Canvas {
  public:
@@ -15,6 +16,12 @@ class Canvas {
   virtual void draw_image(const Image& image, const Affine& to_world, Rect dest, Rect source,
                           Color3 tint, uint8_t opacity) = 0;
   virtual void fill_rect(const Affine& to_world, Rect dest, Color3 color, uint8_t opacity) = 0;
+  // Covers everything drawn so far with black of this opacity, the whole output.
+  virtual void darken(uint8_t opacity) = 0;
+  // Whether the canvas wants the images of `scene` handed to prepare() now, drawing nothing:
+  // the scene shows after `frames_left` frames (this one included) are drawn; null when no
+  // other scene is coming.
+  virtual bool preparing(const Node* /*scene*/, int /*frames_left*/) { return false; }
   // An image a coming frame draws: the canvas may get it ready now, when that costs little.
   virtual void prepare(const Image&) {}
 };

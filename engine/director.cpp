@@ -68,6 +68,14 @@ Scene* Director::shown_scene() const {
   return scene_.get();
 }
 
+int Director::frames_showing_outgoing() const {
+  if (!outgoing_) return 0;
+  int n = 0;
+  // Adds up the steps as step() does, so the count ends where shown_scene() changes.
+  for (double t = fade_elapsed_; t < kFade / 2; t += kStep) ++n;
+  return n;
+}
+
 void Director::finish_fade() {
   std::unique_ptr<Scene> old = std::move(outgoing_);
   old->exit();

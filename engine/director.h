@@ -32,6 +32,9 @@ class Director {
   float fade_darkness() const;
   // The scene on screen: the outgoing one in the first half of a fade, then the new one.
   Scene* shown_scene() const;
+  // How many frames drawn from now on show the outgoing scene, this one included; 0 when it
+  // is not shown.
+  int frames_showing_outgoing() const;
 
   void step();
   void pause() { paused_ = true; }

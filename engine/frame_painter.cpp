@@ -16,6 +16,7 @@ class Preparing final : public Canvas {
     target_.prepare(image);
   }
   void fill_rect(const Affine&, Rect, Color3, uint8_t) override {}
+  void darken(uint8_t) override {}
 
  private:
   Canvas& target_;
@@ -33,15 +34,13 @@ void paint_frame(Engine& engine, Canvas& canvas) {
   Director& director = engine.director();
   for (Node* n : Director::draw_order(director.shown_scene()))
     if (shown(*n)) n->draw(canvas);
-  float darkness = director.fade_darkness();
-  if (darkness > 0) {
-    auto alpha = static_cast<uint8_t>(std::lround(darkness * 255));
-    canvas.fill_rect({}, {{0, 0}, engine.view().design}, {0, 0, 0}, alpha);
-  }
+  auto black = static_cast<uint8_t>(std::lround(director.fade_darkness() * 255));
+  if (black > 0) canvas.darken(black);
   // While the outgoing scene is still shown, the new one's images are made ready a few a
   // frame, so that the frame that first shows it has little left to do.
   Scene* next = director.scene();
-  if (next && next != director.shown_scene()) {
+  if (next == director.shown_scene()) next = nullptr;
+  if (canvas.preparing(next, director.frames_showing_outgoing())) {
     Preparing preparing(canvas);
     for (Node* n : Director::draw_order(next))
       if (shown(*n)) n->draw(preparing);

@@ -33,7 +33,7 @@ class OffscreenFrame::Target {
       report_error(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
       return;
     }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, design);
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, design, surface_);
   }
   ~Target() {
     canvas_.reset();

@@ -6,9 +6,16 @@
 namespace eng {
 
 struct SdlCall {
+  enum Kind {
+    kQuad,    // SDL_RenderGeometry over v, textured or filled
+    kCopy,    // SDL_RenderCopyExF of src onto dst
+    kFill,    // SDL_RenderFillRectF of dst, blended
+    kDarken,  // everything drawn so far on `surface` darkened by color.a, in its pixels
+  };
+  Kind kind = kQuad;
   SDL_Texture* texture = nullptr;  // null: a filled shape
+  SDL_Surface* surface = nullptr;  // kDarken: what the software renderer draws into
   SDL_Color color{};               // the tint and opacity of a texture, or the fill
-  bool copy = false;               // SDL_RenderCopyExF of src onto dst; else the quad v
   SDL_Rect src{};
   SDL_FRect dst{};
   double angle = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/sdl_call.h"
@@ -15,10 +16,18 @@ SDL_Color sdl_color(Color3 c, uint8_t opacity) {
   return {c.r, c.g, c.b, opacity};
 }
 
+// The darkening works on 32-bit pixels with alpha, if any, in the highest byte.
+bool darkens_in_place(const SDL_Surface* s) {
+  return s && s->format->BytesPerPixel == 4 && (s->format->Amask | 0xff000000u) == 0xff000000u;
+}
+
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Size design)
-    : renderer_(renderer), design_(design), output_(design) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Size design, SDL_Surface* pixels)
+    : renderer_(renderer),
+      design_(design),
+      output_(design),
+      pixels_(darkens_in_place(pixels) ? pixels : nullptr) {}
 
 SdlCanvas::~SdlCanvas() {
   for (auto& [image, held] : textures_)
@@ -33,17 +42,31 @@ void SdlCanvas::begin_frame() {
   });
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) output_ = {float(w), float(h)};
-  prepared_ = 0;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
 }
 
+bool SdlCanvas::preparing(const Node* scene, int frames_left) {
+  if (scene != next_scene_) {
+    next_scene_ = scene;
+    budget_ = {};
+  }
+  return scene && budget_.new_frame(frames_left);
+}
+
 void SdlCanvas::prepare(const Image& image) {
-  if (image.file().empty() || !image.decoded() || prepared_ >= output_.w * output_.h / 4) return;
-  auto it = textures_.find(&image);
-  if (it != textures_.end() && !it->second.image.expired()) return;
+  if (image.file().empty() || has_texture(image)) return;
+  if (!image.decoded()) return budget_.waits();
+  double pixels = double(image.size().w) * double(image.size().h);
+  if (!budget_.fits(pixels)) return;
+  auto start = std::chrono::steady_clock::now();
   texture(image);
-  prepared_ += image.size().w * image.size().h;
+  budget_.made(pixels, std::chrono::steady_clock::now() - start);
+}
+
+bool SdlCanvas::has_texture(const Image& image) const {
+  auto it = textures_.find(&image);
+  return it != textures_.end() && !it->second.image.expired();
 }
 
 SDL_Texture* SdlCanvas::texture(const Image& image) {
@@ -51,7 +74,7 @@ SDL_Texture* SdlCanvas::texture(const Image& image) {
   if (image.file().empty()) return nullptr;
   auto it = textures_.find(&image);
   // An entry whose image is gone belongs to an earlier image at the same address.
-  if (it != textures_.end() && !it->second.image.expired()) return it->second.texture;
+  if (has_texture(image)) return it->second.texture;
   if (it != textures_.end()) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
@@ -106,8 +129,8 @@ void SdlCanvas::draw_image(const Image& image, const Affine& to_world, Rect dest
   SDL_FPoint ex = sub(v[1].position, v[0].position), ey = sub(v[3].position, v[0].position);
   float w = std::hypot(ex.x, ex.y), h = std::hypot(ey.x, ey.y);
   if (w < 1e-3f || h < 1e-3f) return;
-  call.copy = std::fabs(ex.x * ey.x + ex.y * ey.y) <= 1e-3f * w * h;
-  if (call.copy) {
+  if (std::fabs(ex.x * ey.x + ex.y * ey.y) <= 1e-3f * w * h) {
+    call.kind = SdlCall::kCopy;
     int tw = 0, th = 0;
     SDL_QueryTexture(call.texture, nullptr, nullptr, &tw, &th);
     // Image fractions are y up; texture rows run from the top down.
@@ -130,6 +153,20 @@ void SdlCanvas::fill_rect(const Affine& to_world, Rect dest, Color3 color, uint8
   call.color = sdl_color(color, opacity);
   SDL_FPoint uv[4] = {};
   quad(to_world, dest, call.color, uv, call.v);
+  make(call);
+}
+
+void SdlCanvas::darken(uint8_t opacity) {
+  if (opacity == 0) return;
+  SdlCall call;
+  call.color = {0, 0, 0, opacity};
+  if (pixels_) {
+    call.kind = SdlCall::kDarken;
+    call.surface = pixels_;
+  } else {
+    call.kind = SdlCall::kFill;
+    call.dst = {0, 0, output_.w, output_.h};
+  }
   make(call);
 }
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/prepare_budget.h"
 
 struct SDL_Color;
 struct SDL_FPoint;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -20,7 +22,10 @@ struct SdlCall;
 
 class SdlCanvas final : public Canvas {
  public:
-  SdlCanvas(SDL_Renderer* renderer, Size design);
+  // `pixels`, when given, is the surface a software renderer made on it draws into, in a 32-bit
+  // format: a fade's black then darkens its pixels directly, far cheaper there than the
+  // renderer's blended fill.
+  SdlCanvas(SDL_Renderer* renderer, Size design, SDL_Surface* pixels = nullptr);
   ~SdlCanvas() override;
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -31,8 +36,13 @@ class SdlCanvas final : public Canvas {
   void draw_image(const Image& image, const Affine& to_world, Rect dest, Rect source, Color3 tint,
                   uint8_t opacity) override;
   void fill_rect(const Affine& to_world, Rect dest, Color3 color, uint8_t opacity) override;
-  // Makes the texture of a decoded image, up to a quarter screenful of new pixels a frame.
+  void darken(uint8_t opacity) override;
+  // Wants a scene's images until a whole pass over them found nothing left to make.
+  bool preparing(const Node* scene, int frames_left) override;
+  // Makes the texture of a decoded image, as many a frame as the budget lets.
   void prepare(const Image& image) override;
+  // Whether the image has its texture (or is known to have none) on this renderer.
+  bool has_texture(const Image& image) const;
 
   SDL_Renderer* renderer() const { return renderer_; }
   Size output() const { return output_; }
@@ -57,7 +67,10 @@ class SdlCanvas final : public Canvas {
   Size output_;
   std::map<const Image*, Held> textures_;
   std::vector<SdlCall>* recording_ = nullptr;
-  float prepared_ = 0;  // pixels of the textures prepare() made this frame
+  SDL_Surface* pixels_;
+  const Node* next_scene_ = nullptr;  // whose images prepare() gets
+  bool left_ = false;                 // the last pass over them left some to make (or none has run)
+  PrepareBudget budget_;
 };
 
 }  // namespace eng

@@ -1,0 +1,36 @@
+#include "engine/prepare_budget.h"
+
+#include <algorithm>
+
+namespace eng {
+
+bool PrepareBudget::new_frame(int frames_left) {
+  if (left_ == 0) return false;
+  int frames = std::max(frames_left, 1);
+  must_ = (left_ + frames - 1) / frames;
+  left_ = 0;
+  made_ = 0;
+  spent_ = {};
+  full_ = false;
+  return true;
+}
+
+bool PrepareBudget::fits(double pixels) {
+  if (made_ < must_) return true;
+  // Judged at the fastest rate seen: a large texture in fresh memory costs several times
+  // more, and judging every texture by that would leave the small ones waiting.
+  if (!full_) full_ = double(spent_.count()) + pixels * fastest_ > double(kPerFrame.count());
+  if (full_) ++left_;
+  return !full_;
+}
+
+void PrepareBudget::made(double pixels, Duration took) {
+  ++made_;
+  spent_ += took;
+  if (pixels > 0) {
+    double rate = double(took.count()) / pixels;
+    if (fastest_ == 0 || rate < fastest_) fastest_ = rate;
+  }
+}
+
+}  // namespace eng

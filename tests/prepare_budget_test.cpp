@@ -1,0 +1,75 @@
+// How many textures each frame of a fade makes ahead of need, with the time each one took
+// given: the time budget, the share of what is left that every frame makes whatever it
+// costs, and the end once a pass finds nothing left.
+#include "engine/prepare_budget.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using std::chrono::microseconds;
+
+struct Image {
+  double pixels;
+  microseconds took;  // to make its texture
+};
+
+// Runs passes over `images` (all decoded) with the frames left counting down from
+// `frames`, and gives how many textures each pass made, until a pass is no longer wanted.
+std::vector<int> passes(std::vector<Image> images, int frames) {
+  eng::PrepareBudget budget;
+  std::vector<bool> made(images.size(), false);
+  std::vector<int> out;
+  for (int left = frames; budget.new_frame(left) && out.size() < 20; --left) {
+    int n = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+      if (made[i] || !budget.fits(images[i].pixels)) continue;
+      budget.made(images[i].pixels, images[i].took);
+      made[i] = true;
+      ++n;
+    }
+    out.push_back(n);
+  }
+  return out;
+}
+
+TEST(PrepareBudgetTest, FramesMakeWhatTheirTimeAllowsAndWhatIsLeftIsSpreadOverTheFramesLeft) {
+  const Image small{10'000, microseconds(10)}, screen{614'400, microseconds(600)};
+  const Image cold_screen{614'400, microseconds(3000)};
+  struct {
+    const char* what;
+    std::vector<Image> images;
+    int frames;
+    std::vector<int> made;  // by each pass, until one is no longer wanted
+  } cases[] = {
+      {"cheap ones all in the first frame", std::vector<Image>(10, small), 7, {10}},
+      {"the first of a frame even over the budget", {screen, screen, screen}, 7, {1, 1, 1}},
+      // The first small one teaches the rate: a screenful would go over, so it waits for the
+      // next frame, where it comes first; the ones after it wait behind it.
+      {"one that does not fit holds back those after it",
+       {small, screen, small, small},
+       7,
+       {1, 1, 2}},
+      {"time fills a frame", std::vector<Image>(30, small), 7, {25, 5}},
+      {"all that is left in the last frame", std::vector<Image>(6, screen), 2, {1, 5}},
+      {"what is left, shared over three frames", std::vector<Image>(7, cold_screen), 3, {1, 3, 3}},
+      {"nothing to make", {}, 7, {0}},
+  };
+  for (auto& c : cases) EXPECT_EQ(passes(c.images, c.frames), c.made) << c.what;
+}
+
+TEST(PrepareBudgetTest, ImagesNotDecodedYetKeepThePassesGoing) {
+  eng::PrepareBudget budget;
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_TRUE(budget.new_frame(7 - frame));
+    budget.waits();
+  }
+  ASSERT_TRUE(budget.new_frame(4));
+  EXPECT_TRUE(budget.fits(100));
+  budget.made(100, microseconds(1));
+  EXPECT_FALSE(budget.new_frame(3));
+}
+
+}  // namespace
