@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang into build-fuzz and runs each from its committed seed
-# corpus (fuzz/corpus/NAME) for FUZZ_RUNS inputs or FUZZ_SECONDS seconds, whichever ends
-# first. CI runs them briefly; a longer run: FUZZ_RUNS=-1 FUZZ_SECONDS=600 scripts/fuzz.sh.
+# Builds the fuzz targets with clang into build-fuzz (or $BUILD_DIR) and runs each from its
+# committed seed corpus (fuzz/corpus/NAME) for FUZZ_RUNS inputs or FUZZ_SECONDS seconds,
+# whichever ends first. CI runs them briefly, in the build its ASan+UBSan tests ran from (it is
+# configured the same way); a longer run: FUZZ_RUNS=-1 FUZZ_SECONDS=600 scripts/fuzz.sh.
 # Extra arguments name the targets to run (all by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=build-fuzz
+dir="${BUILD_DIR:-build-fuzz}"
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene_load bridge_answer key_file particle_description script_parse)
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DSTATION_SANITIZE=address,undefined,fuzzer-no-link -DBUILD_TESTING=OFF -DSTATION_BENCH=OFF \
-  >/dev/null
+  -DSTATION_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
 names=()
 for target in "${targets[@]}"; do names+=("station_${target}_fuzz"); done
 cmake --build "$dir" --target "${names[@]}"
