@@ -20,6 +20,8 @@ Engine::Engine(Options o)
       store_(o.writable / "station-keys.json"),
       audio_(files_, o.audio ? std::move(o.audio) : std::make_unique<SilentAudio>()),
       textures_(files_),
+      scene_files_(files_),
+      particle_files_(files_),
       random_(o.seed),
       director_(*this) {
   std::unique_lock lock(life_lock);

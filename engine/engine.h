@@ -1,7 +1,7 @@
 #pragma once
-// One running engine: the director, the store, files, audio, textures, touch dispatch, the
-// random source and the view. The game reaches it through eng::engine(); tests make their
-// own, one at a time.
+// One running engine: the director, the store, files, audio, textures, the scene and
+// particle files read, touch dispatch, the random source and the view. The game reaches it
+// through eng::engine(); tests make their own, one at a time.
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -13,7 +13,10 @@
 #include "engine/files.h"
 #include "engine/frame_write.h"
 #include "engine/geometry.h"
+#include "engine/kept_files.h"
+#include "engine/particle_description.h"
 #include "engine/random.h"
+#include "engine/scene_data.h"
 #include "engine/store.h"
 #include "engine/textures.h"
 #include "engine/touch.h"
@@ -61,6 +64,8 @@ class Engine {
   Touches& touches() { return touches_; }
   Random& random() { return random_; }
   View& view() { return view_; }
+  KeptFiles<scene::SceneData>& scene_files() { return scene_files_; }
+  KeptFiles<ParticleDescription>& particle_files() { return particle_files_; }
 
   // Reported to the trace; the window host also hands it to whoever wants to print it.
   void open_url(const std::string& url);
@@ -89,6 +94,8 @@ class Engine {
   Store store_;
   Audio audio_;
   Textures textures_;
+  KeptFiles<scene::SceneData> scene_files_;
+  KeptFiles<ParticleDescription> particle_files_;
   Random random_;
   View view_;
   Touches touches_;

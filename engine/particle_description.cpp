@@ -134,23 +134,27 @@ ParticleDescription parse_particle_description(std::string_view text, const std:
 }
 
 std::optional<ParticleDescription> load_particle_description(const std::string& name) {
-  auto path = engine().files().find(name);
-  std::ifstream in;
-  if (path) in.open(*path, std::ios::binary);
-  if (!in.is_open()) {
-    report_error("particle file not found: " + name);
-    return std::nullopt;
-  }
-  // Descriptions are a few lines; a huge file is not one.
-  std::string text;
-  text.resize(64 * 1024);
-  in.read(text.data(), std::streamsize(text.size()));
-  text.resize(size_t(in.gcount()));
-  if (!in.eof()) {
-    report_error("particle file " + name + ": too large to be a description");
-    return std::nullopt;
-  }
-  return parse_particle_description(text, name);
+  auto read = [](const std::string& name, const std::optional<std::filesystem::path>& path)
+      -> std::shared_ptr<const ParticleDescription> {
+    std::ifstream in;
+    if (path) in.open(*path, std::ios::binary);
+    if (!in.is_open()) {
+      report_error("particle file not found: " + name);
+      return nullptr;
+    }
+    // Descriptions are a few lines; a huge file is not one.
+    std::string text;
+    text.resize(64 * 1024);
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (!in.eof()) {
+      report_error("particle file " + name + ": too large to be a description");
+      return nullptr;
+    }
+    return std::make_shared<const ParticleDescription>(parse_particle_description(text, name));
+  };
+  auto d = engine().particle_files().get(name, read);
+  return d ? std::optional(*d) : std::nullopt;
 }
 
 }  // namespace eng

@@ -33,7 +33,8 @@ struct ParticleDescription {
 // keeps its default.
 ParticleDescription parse_particle_description(std::string_view text, const std::string& label);
 
-// Reads the description file through the engine's files; nothing (reported) when missing.
+// Reads the description file through the engine's files (one of the asset tree once, its bad
+// lines reported that time); nothing (reported) when missing.
 std::optional<ParticleDescription> load_particle_description(const std::string& name);
 
 }  // namespace eng

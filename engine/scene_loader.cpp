@@ -29,8 +29,8 @@ struct Opened {
   ~Opened() { open_files().pop_back(); }
 };
 
-std::optional<std::vector<uint8_t>> read_bytes(const std::string& name) {
-  auto path = engine().files().find(name);
+std::optional<std::vector<uint8_t>> read_bytes(const std::string& name,
+                                               const std::optional<std::filesystem::path>& path) {
   if (!path) {
     report_error("scene file not found: " + name);
     return std::nullopt;
@@ -130,10 +130,13 @@ std::unique_ptr<Node> build(const std::string& label, const scene::SceneData& da
 
 }  // namespace
 
-std::optional<scene::SceneData> read_scene_file(const std::string& name) {
-  auto bytes = read_bytes(name);
-  if (!bytes) return std::nullopt;
-  return decode(name, *bytes);
+std::shared_ptr<const scene::SceneData> read_scene_file(const std::string& name) {
+  return engine().scene_files().get(
+      name, [](const std::string& name, const std::optional<std::filesystem::path>& path) {
+        auto bytes = read_bytes(name, path);
+        auto data = bytes ? decode(name, *bytes) : std::nullopt;
+        return data ? std::make_shared<const scene::SceneData>(std::move(*data)) : nullptr;
+      });
 }
 
 std::unique_ptr<Node> load_scene_bytes(const std::string& label, std::span<const uint8_t> bytes) {

@@ -17,7 +17,8 @@ std::unique_ptr<Node> load_scene_file(const std::string& name);
 // The same from bytes already read; `label` names them in error lines.
 std::unique_ptr<Node> load_scene_bytes(const std::string& label, std::span<const uint8_t> bytes);
 
-// The decoded content of a scene file, or nothing (reported) when it cannot be read.
-std::optional<scene::SceneData> read_scene_file(const std::string& name);
+// The decoded content of a scene file, or null (reported) when it cannot be read. Shared:
+// a file of the asset tree is decoded once in the engine's life.
+std::shared_ptr<const scene::SceneData> read_scene_file(const std::string& name);
 
 }  // namespace eng

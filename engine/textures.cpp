@@ -1,10 +1,11 @@
 #include "engine/textures.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
-#include <fstream>
 
 #include "engine/files.h"
 #include "engine/trace.h"
@@ -12,9 +13,13 @@
 namespace eng {
 
 std::optional<Size> png_size(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  // Plain system calls: a stream's buffers and locale cost more than reading 24 bytes.
   std::array<unsigned char, 24> h{};
-  if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return std::nullopt;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  ssize_t got = ::read(fd, h.data(), h.size());
+  ::close(fd);
+  if (got != ssize_t(h.size())) return std::nullopt;
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (std::memcmp(h.data(), sig, 8) != 0 || std::memcmp(h.data() + 12, "IHDR", 4) != 0)
     return std::nullopt;
@@ -85,7 +90,7 @@ std::shared_ptr<const Image> Textures::get(const std::string& name) {
   std::filesystem::path file;
   Size size;
   if (auto found = files_.find(name)) {
-    if (auto s = png_size(*found)) {
+    if (auto s = size_of(*found)) {
       file = *found;
       size = *s;
     } else {
@@ -103,6 +108,16 @@ std::shared_ptr<const Image> Textures::get(const std::string& name) {
     queued_.notify_one();
   }
   return image;
+}
+
+std::optional<Size> Textures::size_of(const std::filesystem::path& file) {
+  // The game's own images do not change while it runs; others (a photo) may be rewritten.
+  if (!files_.walked(file)) return png_size(file);
+  auto known = sizes_.find(file.native());
+  if (known != sizes_.end()) return known->second;
+  auto size = png_size(file);
+  if (size) sizes_.emplace(file.native(), *size);
+  return size;
 }
 
 void Textures::decode_queued() {

@@ -1,9 +1,10 @@
 #pragma once
-// Images by name. Each image is looked up and measured when first asked for; its pixels are
-// decoded once, shared by every renderer: ahead, on a thread of the cache's, when
-// decode_ahead is on (whoever draws every frame turns it on), or else when first drawn.
-// Emptying the cache drops its hold on the images: the nodes that use one keep it until they
-// let go. A missing or unreadable image is reported once and has no size.
+// Images by name. Each image is looked up and measured when first asked for (one of the
+// asset tree as it was walked, once for good); its pixels are decoded once, shared by every
+// renderer: ahead, on a thread of the cache's, when decode_ahead is on (whoever draws every
+// frame turns it on), or else when first drawn. Emptying the cache drops its hold on the
+// images: the nodes that use one keep it until they let go, and one asked for afterwards is
+// decoded anew. A missing or unreadable image is reported once and has no size.
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -61,9 +63,11 @@ class Textures {
 
  private:
   void decode_queued();
+  std::optional<Size> size_of(const std::filesystem::path& file);
 
   const Files& files_;
   std::map<std::string, std::shared_ptr<Image>> cache_;
+  std::unordered_map<std::string, Size> sizes_;  // kept when the cache is emptied
   bool ahead_ = false;
   std::mutex mutex_;
   std::condition_variable queued_;

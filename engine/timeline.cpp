@@ -64,15 +64,15 @@ void show_track(const scene::Track& track, Node& node, double frame) {
 
 Timeline* Timeline::attach(Node& node, const std::string& file) {
   auto data = read_scene_file(file);
-  auto* t = new Timeline(node, file, data ? std::move(*data) : scene::SceneData{});
+  auto* t = new Timeline(node, file, data ? data : std::make_shared<const scene::SceneData>());
   return node.add_component(std::unique_ptr<Timeline>(t));
 }
 
-Timeline::Timeline(Node& node, std::string file, scene::SceneData data)
+Timeline::Timeline(Node& node, std::string file, std::shared_ptr<const scene::SceneData> data)
     : file_(std::move(file)), node_name_(node.name()), data_(std::move(data)) {
-  const std::string root = data_.nodes.empty() ? std::string() : data_.nodes[0].name;
+  const std::string root = data_->nodes.empty() ? std::string() : data_->nodes[0].name;
   std::set<std::string> missing;
-  for (const auto& track : data_.tracks) {
+  for (const auto& track : data_->tracks) {
     Node* target = track.node == root ? &node : node.find(track.node);
     if (!target) {
       if (missing.insert(track.node).second)
@@ -99,9 +99,9 @@ void Timeline::show(double frame) const {
 }
 
 void Timeline::play(const std::string& name, bool loop) {
-  auto clip = std::find_if(data_.clips.begin(), data_.clips.end(),
+  auto clip = std::find_if(data_->clips.begin(), data_->clips.end(),
                            [&](const scene::Clip& c) { return c.name == name; });
-  if (clip == data_.clips.end()) {
+  if (clip == data_->clips.end()) {
     report_error("timeline " + file_ + " on node \"" + node_name_ + "\": no animation \"" + name +
                  "\"");
     return;
@@ -142,7 +142,7 @@ int Timeline::frame() const {
 
 void Timeline::step(Node&, double dt) {
   if (!playing_) return;
-  frame_ += dt * data_.fps;
+  frame_ += dt * data_->fps;
   if (in_clip_ && loop_) {
     double length = double(last_ - first_) + 1;
     if (frame_ >= last_ + 1 - kSlack) frame_ = first_ + std::fmod(frame_ - first_ + kSlack, length);

@@ -4,6 +4,7 @@
 // also two of the same file. Stepped with its node at the file's frame rate; a clip changes
 // only the tracks whose span of keys (first to last) meets its frames, so two timelines on
 // disjoint parts of a tree do not fight.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,12 @@ class Timeline : public Component {
     NodeRef node;
     uint32_t first_key, last_key;
   };
-  Timeline(Node& node, std::string file, scene::SceneData data);
+  Timeline(Node& node, std::string file, std::shared_ptr<const scene::SceneData> data);
   void show(double frame) const;
   void range_all();
 
   std::string file_, node_name_;
-  scene::SceneData data_;
+  std::shared_ptr<const scene::SceneData> data_;
   std::vector<Target> targets_;
   uint32_t first_ = 0, last_ = 0;  // the frames now played
   double frame_ = 0;

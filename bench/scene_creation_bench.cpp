@@ -1,0 +1,78 @@
+// Creating a scene of the game (its factory, then the change that enters it) on the built
+// asset tree, as the frame of a tap pays for it: the first visit in a new engine, and a
+// later one, after the engine has made it before.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/engine.h"
+#include "scenes/job_sequence.h"
+#include "scenes/selection.h"
+
+namespace {
+
+struct Station {
+  std::filesystem::path data;
+  std::unique_ptr<eng::Engine> engine;
+  Station() {
+    auto made = eng::make_temp_folder("station-bench-");
+    if (!made) std::abort();
+    data = *made;
+    engine = std::make_unique<eng::Engine>(eng::Engine::Options{STATION_ASSETS, data, 1, nullptr});
+    for (const char* p : {"Armatures", "misc", "scenes", "sounds", "promotion"})
+      engine->files().add_search_path(p);
+    engine->director().run_first(GamePlaySceneSelection::createScene());
+    engine->director().step();
+  }
+  ~Station() {
+    engine->director().shutdown();
+    engine.reset();
+    std::filesystem::remove_all(data);
+  }
+  void create(scenes::SceneFactory make) { engine->director().replace(make()); }
+  void finish_change() {
+    while (engine->director().in_transition()) engine->director().step();
+  }
+};
+
+scenes::SceneFactory factory(int n) {
+  return n == 0 ? &GamePlaySceneSelection::createScene : scenes::job_factory(n);
+}
+
+// Argument 0: the selection; n: job n.
+void CreateSceneFirstVisit(benchmark::State& state) {
+  auto make = factory(int(state.range(0)));
+  if (!make) return state.SkipWithError("job not built");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto station = std::make_unique<Station>();
+    state.ResumeTiming();
+    station->create(make);
+    state.PauseTiming();
+    station.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(CreateSceneFirstVisit)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+void CreateSceneLaterVisit(benchmark::State& state) {
+  auto make = factory(int(state.range(0)));
+  if (!make) return state.SkipWithError("job not built");
+  Station station;
+  for (auto _ : state) {
+    station.create(make);
+    state.PauseTiming();
+    station.finish_change();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(CreateSceneLaterVisit)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+void WalkAssetTree(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(eng::Files(STATION_ASSETS, "/tmp"));
+}
+BENCHMARK(WalkAssetTree)->Unit(benchmark::kMicrosecond);
