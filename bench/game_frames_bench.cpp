@@ -136,7 +136,12 @@ void SceneChangeWorstFrame(benchmark::State& state) {
   state.counters["first_step_ms"] = best.step;
   state.counters["steady_old_ms"] = best.steady_old;
   state.counters["steady_new_ms"] = best.steady_new;
-  state.counters["worst_per_steady"] = worst / std::max(best.steady_old, best.steady_new);
+  double steady = std::max(best.steady_old, best.steady_new);
+  state.counters["worst_per_steady"] = worst / steady;
+  // Without the new scene's creation: the drawing of the change.
+  state.counters["first_draw_ms"] = best.frames[0] - best.create - best.step;
+  state.counters["worst_later_per_steady"] =
+      *std::max_element(best.frames.begin() + 1, best.frames.end()) / steady;
 }
 BENCHMARK(SceneChangeWorstFrame)->DenseRange(0, 6)->Iterations(3)->Unit(benchmark::kMillisecond);
 
