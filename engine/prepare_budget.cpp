@@ -5,10 +5,11 @@
 namespace eng {
 
 bool PrepareBudget::new_frame(int frames_left) {
-  if (left_ == 0) return false;
-  int frames = std::max(frames_left, 1);
-  must_ = (left_ + frames - 1) / frames;
+  if (!first_ && left_ == 0) return false;
+  first_ = false;
+  must_ = left_pixels_ / std::max(frames_left, 1);
   left_ = 0;
+  left_pixels_ = 0;
   made_ = 0;
   spent_ = {};
   full_ = false;
@@ -20,12 +21,17 @@ bool PrepareBudget::fits(double pixels) {
   // Judged at the fastest rate seen: a large texture in fresh memory costs several times
   // more, and judging every texture by that would leave the small ones waiting.
   if (!full_) full_ = double(spent_.count()) + pixels * fastest_ > double(kPerFrame.count());
-  if (full_) ++left_;
+  if (full_) waits(pixels);
   return !full_;
 }
 
+void PrepareBudget::waits(double pixels) {
+  ++left_;
+  left_pixels_ += pixels;
+}
+
 void PrepareBudget::made(double pixels, Duration took) {
-  ++made_;
+  made_ += pixels;
   spent_ += took;
   if (pixels > 0) {
     double rate = double(took.count()) / pixels;

@@ -1,7 +1,7 @@
 #pragma once
 // How many of a coming scene's textures each frame of a fade makes ahead of need: a small
-// budget of time a frame, judged by what making textures has cost so far, but always enough
-// that those still left are spread over the frames left, so all are made by the last one.
+// budget of time a frame, judged by what making textures has cost so far, but always at
+// least the pixels still left spread over the frames left, so all are made by the last one.
 // Once an image does not fit, none after it does that frame: each pass goes through the
 // scene's images in the same order, so a large one gets its turn at the front of a frame.
 #include <chrono>
@@ -19,13 +19,15 @@ class PrepareBudget {
   // Whether an image of this many pixels is made now; counted as left when not.
   bool fits(double pixels);
   // An image that cannot be made yet (not decoded), counted as left.
-  void waits() { ++left_; }
+  void waits(double pixels);
   void made(double pixels, Duration took);
 
  private:
-  int left_ = 1;  // after the last pass; before the first, unknown: at least one
-  int must_ = 0;  // images this frame makes whatever they cost
-  int made_ = 0;  // this frame
+  bool first_ = true;       // no pass has run yet
+  int left_ = 0;            // images the last pass left
+  double left_pixels_ = 0;  // and their pixels
+  double must_ = 0;         // pixels this frame makes whatever they cost
+  double made_ = 0;         // pixels made this frame
   Duration spent_{};
   bool full_ = false;
   double fastest_ = 0;  // the least time a pixel has taken, in ticks of Duration; 0: unknown

@@ -56,8 +56,8 @@ bool SdlCanvas::preparing(const Node* scene, int frames_left) {
 
 void SdlCanvas::prepare(const Image& image) {
   if (image.file().empty() || has_texture(image)) return;
-  if (!image.decoded()) return budget_.waits();
   double pixels = double(image.size().w) * double(image.size().h);
+  if (!image.decoded()) return budget_.waits(pixels);
   if (!budget_.fits(pixels)) return;
   auto start = std::chrono::steady_clock::now();
   texture(image);

@@ -1,5 +1,5 @@
 // How many textures each frame of a fade makes ahead of need, with the time each one took
-// given: the time budget, the share of what is left that every frame makes whatever it
+// given: the time budget, the share of the pixels left that every frame makes whatever it
 // costs, and the end once a pass finds nothing left.
 #include "engine/prepare_budget.h"
 
@@ -16,16 +16,22 @@ struct Image {
   microseconds took;  // to make its texture
 };
 
-// Runs passes over `images` (all decoded) with the frames left counting down from
-// `frames`, and gives how many textures each pass made, until a pass is no longer wanted.
-std::vector<int> passes(std::vector<Image> images, int frames) {
+// Runs passes over `images` (decoded from pass `decoded_from` on) with the frames left
+// counting down from `frames`, and gives how many textures each pass made, until a pass is
+// no longer wanted.
+std::vector<int> passes(std::vector<Image> images, int frames, int decoded_from) {
   eng::PrepareBudget budget;
   std::vector<bool> made(images.size(), false);
   std::vector<int> out;
   for (int left = frames; budget.new_frame(left) && out.size() < 20; --left) {
     int n = 0;
     for (size_t i = 0; i < images.size(); ++i) {
-      if (made[i] || !budget.fits(images[i].pixels)) continue;
+      if (made[i]) continue;
+      if (int(out.size()) < decoded_from) {
+        budget.waits(images[i].pixels);
+        continue;
+      }
+      if (!budget.fits(images[i].pixels)) continue;
       budget.made(images[i].pixels, images[i].took);
       made[i] = true;
       ++n;
@@ -43,6 +49,7 @@ TEST(PrepareBudgetTest, FramesMakeWhatTheirTimeAllowsAndWhatIsLeftIsSpreadOverTh
     std::vector<Image> images;
     int frames;
     std::vector<int> made;  // by each pass, until one is no longer wanted
+    int decoded_from = 0;
   } cases[] = {
       {"cheap ones all in the first frame", std::vector<Image>(10, small), 7, {10}},
       {"the first of a frame even over the budget", {screen, screen, screen}, 7, {1, 1, 1}},
@@ -56,15 +63,22 @@ TEST(PrepareBudgetTest, FramesMakeWhatTheirTimeAllowsAndWhatIsLeftIsSpreadOverTh
       {"all that is left in the last frame", std::vector<Image>(6, screen), 2, {1, 5}},
       {"what is left, shared over three frames", std::vector<Image>(7, cold_screen), 3, {1, 3, 3}},
       {"nothing to make", {}, 7, {0}},
+      // Decoded a frame late: the share left for each frame is in pixels, so the two
+      // screenfuls go one a frame and the small ones follow together.
+      {"a screenful alone in its frame",
+       {cold_screen, cold_screen, small, small, small, small, small, small, small, small},
+       7,
+       {0, 1, 1, 8},
+       1},
   };
-  for (auto& c : cases) EXPECT_EQ(passes(c.images, c.frames), c.made) << c.what;
+  for (auto& c : cases) EXPECT_EQ(passes(c.images, c.frames, c.decoded_from), c.made) << c.what;
 }
 
 TEST(PrepareBudgetTest, ImagesNotDecodedYetKeepThePassesGoing) {
   eng::PrepareBudget budget;
   for (int frame = 0; frame < 3; ++frame) {
     ASSERT_TRUE(budget.new_frame(7 - frame));
-    budget.waits();
+    budget.waits(100);
   }
   ASSERT_TRUE(budget.new_frame(4));
   EXPECT_TRUE(budget.fits(100));
