@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <array>
@@ -121,6 +123,12 @@ std::optional<Size> Textures::size_of(const std::filesystem::path& file) {
 }
 
 void Textures::decode_queued() {
+#ifdef SCHED_BATCH
+  // Background work: woken by an image asked for, this thread must not take the core of the
+  // one asking (a scene being made), only a free core or its fair share at the next tick.
+  sched_param normal{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
+#endif
   std::unique_lock lock(mutex_);
   for (;;) {
     queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
