@@ -22,8 +22,9 @@ class Canvas {
   // the scene shows after `frames_left` frames (this one included) are drawn; null when no
   // other scene is coming.
   virtual bool preparing(const Node* /*scene*/, int /*frames_left*/) { return false; }
-  // An image a coming frame draws: the canvas may get it ready now, when that costs little.
-  virtual void prepare(const Image&) {}
+  // An image of the coming scene: the canvas may get it ready now, when that costs little.
+  // `drawn`: its first frame draws it (else it is transparent or of no size as yet).
+  virtual void prepare(const Image&, bool /*drawn*/) {}
 };
 
 }  // namespace eng

@@ -8,12 +8,14 @@
 namespace eng {
 namespace {
 
-// Hands every image a scene would draw to the canvas's prepare(), drawing nothing.
+// Hands every image a scene's nodes hold to the canvas's prepare(), drawing nothing.
 class Preparing final : public Canvas {
  public:
   explicit Preparing(Canvas& target) : target_(target) {}
-  void draw_image(const Image& image, const Affine&, Rect, Rect, Color3, uint8_t) override {
-    target_.prepare(image);
+  void draw_image(const Image& image, const Affine& to_world, Rect dest, Rect, Color3,
+                  uint8_t opacity) override {
+    bool flat = to_world.a * to_world.d == to_world.b * to_world.c;  // a scale of 0
+    target_.prepare(image, opacity > 0 && !dest.empty() && !flat);
   }
   void fill_rect(const Affine&, Rect, Color3, uint8_t) override {}
   void darken(uint8_t) override {}

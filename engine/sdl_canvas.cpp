@@ -54,14 +54,14 @@ bool SdlCanvas::preparing(const Node* scene, int frames_left) {
   return scene && budget_.new_frame(frames_left);
 }
 
-void SdlCanvas::prepare(const Image& image) {
+void SdlCanvas::prepare(const Image& image, bool drawn) {
   if (image.file().empty() || has_texture(image)) return;
   double pixels = double(image.size().w) * double(image.size().h);
-  if (!image.decoded()) return budget_.waits(pixels);
-  if (!budget_.fits(pixels)) return;
+  if (!image.decoded()) return budget_.waits(pixels, drawn);
+  if (!budget_.fits(pixels, drawn)) return;
   auto start = std::chrono::steady_clock::now();
   texture(image);
-  budget_.made(pixels, std::chrono::steady_clock::now() - start);
+  budget_.made(pixels, drawn, std::chrono::steady_clock::now() - start);
 }
 
 bool SdlCanvas::has_texture(const Image& image) const {

@@ -40,7 +40,7 @@ class SdlCanvas final : public Canvas {
   // Wants a scene's images until a whole pass over them found nothing left to make.
   bool preparing(const Node* scene, int frames_left) override;
   // Makes the texture of a decoded image, as many a frame as the budget lets.
-  void prepare(const Image& image) override;
+  void prepare(const Image& image, bool drawn) override;
   // Whether the image has its texture (or is known to have none) on this renderer.
   bool has_texture(const Image& image) const;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/frame_painter.h"
@@ -62,9 +64,9 @@ class CountingPrepares final : public Canvas {
   bool preparing(const Node* scene, int frames_left) override {
     return target_.preparing(scene, frames_left);
   }
-  void prepare(const Image& image) override {
+  void prepare(const Image& image, bool drawn) override {
     ++prepared;
-    target_.prepare(image);
+    target_.prepare(image, drawn);
   }
   int prepared = 0;
 
@@ -195,6 +197,42 @@ TEST_F(FadeTest, EveryImageOfTheNextSceneHasItsTextureBeforeItShows) {
     EXPECT_TRUE(target.canvas.has_texture(*images[i])) << files[i];
   EXPECT_FALSE(target.canvas.has_texture(*engine().textures().get("red.png")))
       << "a hidden node's image waits for its first drawing";
+}
+
+// Records which images reach prepare(), and whether as drawn by the scene's first frame.
+class PrepareLog final : public Canvas {
+ public:
+  void draw_image(const Image&, const Affine&, Rect, Rect, Color3, uint8_t) override {}
+  void fill_rect(const Affine&, Rect, Color3, uint8_t) override {}
+  void darken(uint8_t) override {}
+  bool preparing(const Node* scene, int) override { return scene != nullptr; }
+  void prepare(const Image& image, bool drawn) override {
+    log[image.file().filename().string()] = drawn;
+  }
+  std::map<std::string, bool> log;
+};
+
+TEST_F(FadeTest, OnlyImagesTheFirstFrameDrawsAreOwedBeforeTheSceneShows) {
+  director().run_first(std::make_unique<Scene>("Old"));
+  auto next = std::make_unique<Scene>("New");
+  const char* names[] = {"shown", "clear", "flat", "flat-parent", "hidden"};
+  for (const char* n : names)
+    testing_support::write_solid_png(assets_ / (std::string(n) + ".png"), 10, 10, {9, 9, 9});
+  add(next.get(), "shown.png", {0, 0});
+  add(next.get(), "clear.png", {0, 0})->set_opacity(0);
+  add(next.get(), "flat.png", {0, 0})->set_scale(0, 1);
+  add(add(next.get(), "red.png", {0, 0}, 0), "flat-parent.png", {0, 0});
+  add(next.get(), "hidden.png", {0, 0})->set_visible(false);
+  director().replace(std::move(next));
+  PrepareLog canvas;
+  paint_frame(engine(), canvas);
+  EXPECT_EQ(canvas.log, (std::map<std::string, bool>{
+                            {"shown.png", true},
+                            {"clear.png", false},
+                            {"flat.png", false},
+                            {"red.png", false},
+                            {"flat-parent.png", false},
+                        }));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // How many textures each frame of a fade makes ahead of need, with the time each one took
 // given: the time budget, the share of the pixels left that every frame makes whatever it
-// costs, and the end once a pass finds nothing left.
+// costs, the images made only on time to spare, and the end once a pass finds nothing left.
 #include "engine/prepare_budget.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ using std::chrono::microseconds;
 struct Image {
   double pixels;
   microseconds took;  // to make its texture
+  bool owed = true;   // the scene's first frame draws it
 };
 
 // Runs passes over `images` (decoded from pass `decoded_from` on) with the frames left
@@ -23,16 +24,16 @@ std::vector<int> passes(std::vector<Image> images, int frames, int decoded_from)
   eng::PrepareBudget budget;
   std::vector<bool> made(images.size(), false);
   std::vector<int> out;
-  for (int left = frames; budget.new_frame(left) && out.size() < 20; --left) {
+  for (int left = frames; left > 0 && budget.new_frame(left); --left) {
     int n = 0;
     for (size_t i = 0; i < images.size(); ++i) {
       if (made[i]) continue;
       if (int(out.size()) < decoded_from) {
-        budget.waits(images[i].pixels);
+        budget.waits(images[i].pixels, images[i].owed);
         continue;
       }
-      if (!budget.fits(images[i].pixels)) continue;
-      budget.made(images[i].pixels, images[i].took);
+      if (!budget.fits(images[i].pixels, images[i].owed)) continue;
+      budget.made(images[i].pixels, images[i].owed, images[i].took);
       made[i] = true;
       ++n;
     }
@@ -44,6 +45,8 @@ std::vector<int> passes(std::vector<Image> images, int frames, int decoded_from)
 TEST(PrepareBudgetTest, FramesMakeWhatTheirTimeAllowsAndWhatIsLeftIsSpreadOverTheFramesLeft) {
   const Image small{10'000, microseconds(10)}, screen{614'400, microseconds(600)};
   const Image cold_screen{614'400, microseconds(3000)};
+  const Image spare_small{10'000, microseconds(10), false},
+      spare_screen{614'400, microseconds(600), false};
   struct {
     const char* what;
     std::vector<Image> images;
@@ -70,6 +73,12 @@ TEST(PrepareBudgetTest, FramesMakeWhatTheirTimeAllowsAndWhatIsLeftIsSpreadOverTh
        7,
        {0, 1, 1, 8},
        1},
+      // Images the first frame does not draw are made on time to spare only: the small one
+      // once a frame has some, the screenful never, which keeps the passes going.
+      {"those not drawn yet only on time to spare",
+       {screen, spare_small, spare_screen, small},
+       3,
+       {1, 2, 0}},
   };
   for (auto& c : cases) EXPECT_EQ(passes(c.images, c.frames, c.decoded_from), c.made) << c.what;
 }
@@ -78,11 +87,11 @@ TEST(PrepareBudgetTest, ImagesNotDecodedYetKeepThePassesGoing) {
   eng::PrepareBudget budget;
   for (int frame = 0; frame < 3; ++frame) {
     ASSERT_TRUE(budget.new_frame(7 - frame));
-    budget.waits(100);
+    budget.waits(100, true);
   }
   ASSERT_TRUE(budget.new_frame(4));
-  EXPECT_TRUE(budget.fits(100));
-  budget.made(100, microseconds(1));
+  EXPECT_TRUE(budget.fits(100, true));
+  budget.made(100, true, microseconds(1));
   EXPECT_FALSE(budget.new_frame(3));
 }
 
