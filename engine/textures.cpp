@@ -123,7 +123,7 @@ std::optional<Size> Textures::size_of(const std::filesystem::path& file) {
 }
 
 void Textures::decode_queued() {
-#ifdef SCHED_BATCH
+#ifdef __linux__  // a Linux (and Android) scheduling class; the browser has none
   // Background work: woken by an image asked for, this thread must not take the core of the
   // one asking (a scene being made), only a free core or its fair share at the next tick.
   sched_param normal{};
