@@ -14,11 +14,33 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 names=()
 for target in "${targets[@]}"; do names+=("station_${target}_fuzz"); done
 cmake --build "$dir" --target "${names[@]}"
+# fuzz TARGET: runs it from a copy of its corpus; its output goes to $dir/fuzz-TARGET.log and
+# its exit status to $dir/fuzz-TARGET.status.
+fuzz() {
+  local corpus="$dir/corpus/$1"
+  echo 1 >"$dir/fuzz-$1.status"
+  rm -rf "$corpus" && mkdir -p "$corpus" && cp fuzz/corpus/"$1"/* "$corpus"/
+  # The readers report each bad input on stderr; -close_fd_mask=2 keeps those lines out.
+  if "$dir/fuzz/station_${1}_fuzz" -runs="${FUZZ_RUNS:-50000}" \
+    -max_total_time="${FUZZ_SECONDS:-40}" -seed=1 -close_fd_mask=2 "$corpus" >"$dir/fuzz-$1.log" 2>&1; then
+    echo 0 >"$dir/fuzz-$1.status"
+  else
+    echo $? >"$dir/fuzz-$1.status"
+  fi
+}
+# Each target is one process on one core: as many run at once as there are cores.
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= $(nproc))); do wait -n || true; done
+  fuzz "$target" &
+done
+wait
+failed=()
 for target in "${targets[@]}"; do
   echo "== fuzzing $target"
-  corpus="$dir/corpus/$target"
-  rm -rf "$corpus" && mkdir -p "$corpus" && cp fuzz/corpus/"$target"/* "$corpus"/
-  # The readers report each bad input on stderr; -close_fd_mask=2 keeps those lines out.
-  "$dir/fuzz/station_${target}_fuzz" -runs="${FUZZ_RUNS:-50000}" \
-    -max_total_time="${FUZZ_SECONDS:-40}" -seed=1 -close_fd_mask=2 "$corpus"
+  cat "$dir/fuzz-$target.log"
+  [[ $(cat "$dir/fuzz-$target.status") == 0 ]] || failed+=("$target")
 done
+if ((${#failed[@]})); then
+  echo "fuzzing failed: ${failed[*]}"
+  exit 1
+fi
