@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/game_engine.h"
 #include "engine/engine.h"
 #include "engine/frame_painter.h"
 #include "engine/sdl_call.h"
@@ -41,16 +42,12 @@ void JobFrameAgainstRawReplay(benchmark::State& state) {
     state.SkipWithError("job not built");
     return;
   }
-  auto made = eng::make_temp_folder("station-bench-");
-  if (!made) std::abort();
-  std::filesystem::path data = *made;
   double ours = 0, raw = 0;
   size_t calls = 0;
   bool same = true;
   {
-    eng::Engine engine({STATION_ASSETS, data, 1, nullptr});
-    for (const char* p : {"Armatures", "misc", "scenes", "sounds", "promotion"})
-      engine.files().add_search_path(p);
+    bench::GameEngine game;
+    eng::Engine& engine = *game.engine;
     eng::Size design = engine.view().design;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(design.w), int(design.h), 32,
                                                           SDL_PIXELFORMAT_ARGB8888);
@@ -94,9 +91,7 @@ void JobFrameAgainstRawReplay(benchmark::State& state) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
-    engine.director().shutdown();
   }
-  std::filesystem::remove_all(data);
   if (!same) {
     state.SkipWithError("the raw replay draws another picture");
     return;

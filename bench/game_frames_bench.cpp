@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/game_engine.h"
 #include "engine/engine.h"
 #include "engine/offscreen_frame.h"
 #include "engine/png_file.h"
@@ -23,28 +24,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An engine on the built asset tree with the game's search paths, drawing offscreen.
-struct Game {
-  std::filesystem::path data;
-  std::unique_ptr<eng::Engine> engine;
+// The game's engine, drawing offscreen.
+struct Game : bench::GameEngine {
   std::unique_ptr<eng::OffscreenFrame> frame;
 
   Game() {
-    auto made = eng::make_temp_folder("station-bench-");
-    if (!made) std::abort();
-    data = *made;
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{STATION_ASSETS, data, 1, nullptr});
-    for (const char* p : {"Armatures", "misc", "scenes", "sounds", "promotion"})
-      engine->files().add_search_path(p);
     frame = std::make_unique<eng::OffscreenFrame>(*engine, engine->view().design);
     engine->textures().decode_ahead();  // as the window has it
   }
-  ~Game() {
-    frame.reset();
-    engine->director().shutdown();
-    engine.reset();
-    std::filesystem::remove_all(data);
-  }
+  ~Game() { frame.reset(); }
   // Milliseconds of `before` (a scene's creation, say), one step and one drawing; the frames
   // start 1/30 s apart, as the window's do, so threads working meanwhile get their time.
   double frame_ms(const std::function<void()>& before = {}) {

@@ -7,29 +7,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/game_engine.h"
 #include "engine/engine.h"
 #include "scenes/job_sequence.h"
 #include "scenes/selection.h"
 
 namespace {
 
-struct Station {
-  std::filesystem::path data;
-  std::unique_ptr<eng::Engine> engine;
+struct Station : bench::GameEngine {
   Station() {
-    auto made = eng::make_temp_folder("station-bench-");
-    if (!made) std::abort();
-    data = *made;
-    engine = std::make_unique<eng::Engine>(eng::Engine::Options{STATION_ASSETS, data, 1, nullptr});
-    for (const char* p : {"Armatures", "misc", "scenes", "sounds", "promotion"})
-      engine->files().add_search_path(p);
     engine->director().run_first(GamePlaySceneSelection::createScene());
     engine->director().step();
-  }
-  ~Station() {
-    engine->director().shutdown();
-    engine.reset();
-    std::filesystem::remove_all(data);
   }
   void create(scenes::SceneFactory make) { engine->director().replace(make()); }
   void finish_change() {

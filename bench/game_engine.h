@@ -1,0 +1,33 @@
+#pragma once
+// An engine on the built asset tree with the game's search paths, writing into a scratch
+// folder of its own that goes with it.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/engine.h"
+
+namespace bench {
+
+struct GameEngine {
+  std::filesystem::path data;
+  std::unique_ptr<eng::Engine> engine;
+
+  GameEngine() {
+    auto made = eng::make_temp_folder("station-bench-");
+    if (!made) std::abort();
+    data = *made;
+    engine = std::make_unique<eng::Engine>(eng::Engine::Options{STATION_ASSETS, data, 1, nullptr});
+    for (const char* p : {"Armatures", "misc", "scenes", "sounds", "promotion"})
+      engine->files().add_search_path(p);
+  }
+  ~GameEngine() {
+    engine->director().shutdown();
+    engine.reset();
+    std::filesystem::remove_all(data);
+  }
+  GameEngine(const GameEngine&) = delete;
+  GameEngine& operator=(const GameEngine&) = delete;
+};
+
+}  // namespace bench
