@@ -33,6 +33,9 @@ class GameTest : public EngineTest {
   double now() const;
   // Runs until game time t (whole frames).
   void until(double t);
+  // An item let go away from its target flies back: home 0.3 s after `released`, the job
+  // `busy` until 0.5 s after it and free from then on. Runs the game to that moment.
+  void expectFlyBack(const eng::Node& item, eng::Vec2 home, double released, const bool& busy);
 
   // What the child sees and hears start, as a table: animations, effects and particle bursts
   // from `from` to `to`, each as (seconds after `from`, file, name). A looped animation's name

@@ -72,6 +72,16 @@ void GameTest::until(double t) {
   while (now() < t - 1e-9) steps(1);
 }
 
+void GameTest::expectFlyBack(const eng::Node& item, eng::Vec2 home, double released,
+                             const bool& busy) {
+  until(released + 0.3);
+  EXPECT_EQ(item.position(), home) << "home 0.3 s after the release";
+  until(released + 0.5 - 1.0 / 30);
+  EXPECT_TRUE(busy) << "busy until 0.5 s after the release";
+  until(released + 0.5);
+  EXPECT_FALSE(busy) << "free 0.5 s after the release";
+}
+
 std::vector<GameTest::Step> GameTest::stepsSince(double from, double to) const {
   std::vector<Step> out;
   for (auto& e : trace_) {

@@ -360,12 +360,7 @@ TEST_F(RepairingTest, WhatIsPickedUpAndLetGoFliesHomeAndHintsAgain) {
     double released = now() + kFrame;
     steps(1);
     up({480, 600});
-    until(released + 0.3);
-    EXPECT_EQ(item->position(), home);
-    until(released + 0.5 - kFrame);
-    EXPECT_TRUE(job_->busy);
-    until(released + 0.5);
-    EXPECT_FALSE(job_->busy);
+    expectFlyBack(*item, home, released, job_->busy);
     if (spark) {
       EXPECT_TRUE(spark->visible()) << "after the release";
     }

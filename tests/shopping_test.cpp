@@ -329,12 +329,7 @@ TEST_F(ShoppingTest, AGoodLetGoOutsideFliesHomeBlocksTouchesAndShowsTheStarAgain
     EXPECT_TRUE(job_->busy);
     EXPECT_FALSE(job_->handPointer->visible());
     EXPECT_FALSE(job_->girlStar->visible());
-    until(released + 0.3);
-    EXPECT_EQ(item(false, 0)->position(), job_->girlItemHome[0]);
-    until(released + 0.5 - kFrame);
-    EXPECT_TRUE(job_->busy);
-    until(released + 0.5);
-    EXPECT_FALSE(job_->busy);
+    expectFlyBack(*item(false, 0), job_->girlItemHome[0], released, job_->busy);
     EXPECT_TRUE(job_->girlStar->visible());
     EXPECT_TRUE(job_->girlItemAvailable[0]) << "still offered";
     EXPECT_EQ(count("stopEffects", "", ""), stops) << "the release leaves the sounds playing";

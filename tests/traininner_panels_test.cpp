@@ -468,12 +468,7 @@ TEST_F(TrainInnerTest, APanelItemLetGoFliesHomeAndWaitsAgain) {
     if (c.button == 2) {
       EXPECT_FALSE(panel.targets[size_t(c.item)]->visible()) << "its place hides";
     }
-    until(released + 0.3);
-    EXPECT_EQ(item->position(), home);
-    until(released + 0.5 - kFrame);
-    EXPECT_TRUE(job_->busy);
-    until(released + 0.5);
-    EXPECT_FALSE(job_->busy);
+    expectFlyBack(*item, home, released, job_->busy);
     EXPECT_TRUE(panel.itemAvailable[size_t(c.item)]);
     auto after = stepsSince(released, released + 0.5);
     ASSERT_GE(after.size(), 2u);

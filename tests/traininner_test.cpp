@@ -196,12 +196,7 @@ TEST_F(TrainInnerTest, AToolLetGoElsewhereFliesHomeAndPulsesAgain) {
     steps(1);
     EXPECT_TRUE(job_->busy);
     EXPECT_FALSE(job_->buttonDragging[i]);
-    until(released + 0.3);
-    EXPECT_EQ(job_->buttons[i]->position(), home);
-    until(released + 0.5 - kFrame);
-    EXPECT_TRUE(job_->busy);
-    until(released + 0.5);
-    EXPECT_FALSE(job_->busy);
+    expectFlyBack(*job_->buttons[i], home, released, job_->busy);
     EXPECT_TRUE(job_->buttonAvailable[i]);
     auto last = stepsSince(released, released + 0.5);
     ASSERT_FALSE(last.empty());

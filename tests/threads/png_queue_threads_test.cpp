@@ -10,6 +10,16 @@ eng::Frame frame_of(uint32_t colour) {
   return {64, 48, std::vector<uint32_t>(64 * 48, colour)};
 }
 
+// The blue of a written file's first pixel, or -1 when it cannot be read.
+int first_blue(const std::filesystem::path& file) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return -1;
+  Uint8 r, g, b;
+  SDL_GetRGB(*static_cast<Uint32*>(s->pixels), s->format, &r, &g, &b);
+  SDL_FreeSurface(s);
+  return b;
+}
+
 // Frames handed over faster than they are written all arrive whole, each file with its own
 // frame; a file that cannot be written is one failure line naming it, and the rest go on.
 TEST(PngQueue, WritesEveryFileWholeAndNamesTheOnesThatFail) {
@@ -24,12 +34,7 @@ TEST(PngQueue, WritesEveryFileWholeAndNamesTheOnesThatFail) {
     failures = queue.finish();
     for (uint32_t i = 0; i < 20; ++i) {
       if (i == 5) continue;
-      SDL_Surface* s = IMG_Load((dir / (std::to_string(i) + ".png")).c_str());
-      ASSERT_NE(s, nullptr) << i;
-      Uint8 r, g, b;
-      SDL_GetRGB(*static_cast<Uint32*>(s->pixels), s->format, &r, &g, &b);
-      EXPECT_EQ(b, i);
-      SDL_FreeSurface(s);
+      EXPECT_EQ(first_blue(dir / (std::to_string(i) + ".png")), int(i));
     }
     // Queued and dropped at once: the queue still writes it before it goes.
     queue.write(dir / "last.png", frame_of(0xff112233u));
@@ -50,14 +55,8 @@ TEST(PngQueue, DrawsAndWritesOnSeveralThreads) {
     for (uint32_t i = 0; i < 24; ++i)
       queue.write(dir / (std::to_string(i) + ".png"), [i] { return frame_of(0xff000000u | i); });
     failures = queue.finish();
-    for (uint32_t i = 0; i < 24; ++i) {
-      SDL_Surface* s = IMG_Load((dir / (std::to_string(i) + ".png")).c_str());
-      ASSERT_NE(s, nullptr) << i;
-      Uint8 r, g, b;
-      SDL_GetRGB(*static_cast<Uint32*>(s->pixels), s->format, &r, &g, &b);
-      EXPECT_EQ(b, i);
-      SDL_FreeSurface(s);
-    }
+    for (uint32_t i = 0; i < 24; ++i)
+      EXPECT_EQ(first_blue(dir / (std::to_string(i) + ".png")), int(i));
   }
   EXPECT_TRUE(failures.empty());
   std::filesystem::remove_all(dir);
