@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/offscreen_frame.h"
 #include "engine/png_file.h"
+#include "engine/read_ahead.h"
 #include "scenes/job_sequence.h"
 #include "scenes/main_menu.h"
 #include "scenes/selection.h"
@@ -31,6 +32,7 @@ struct Game : bench::GameEngine {
   Game() {
     frame = std::make_unique<eng::OffscreenFrame>(*engine, engine->view().design);
     engine->textures().decode_ahead();  // as the window has it
+    eng::read_asset_files_ahead(*engine);
   }
   ~Game() { frame.reset(); }
   // Milliseconds of `before` (a scene's creation, say), one step and one drawing; the frames

@@ -1,6 +1,7 @@
 // Creating a scene of the game (its factory, then the change that enters it) on the built
 // asset tree, as the frame of a tap pays for it: the first visit in a new engine, and a
-// later one, after the engine has made it before.
+// later one, after the engine has made it before. The first visit both as the headless host
+// makes it and after the asset files were read ahead, as the window's engine has them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,13 +10,15 @@
 
 #include "bench/game_engine.h"
 #include "engine/engine.h"
+#include "engine/read_ahead.h"
 #include "scenes/job_sequence.h"
 #include "scenes/selection.h"
 
 namespace {
 
 struct Station : bench::GameEngine {
-  Station() {
+  explicit Station(bool read_ahead = false) {
+    if (read_ahead) eng::read_asset_files_ahead(*engine);
     engine->director().run_first(GamePlaySceneSelection::createScene());
     engine->director().step();
   }
@@ -29,13 +32,13 @@ scenes::SceneFactory factory(int n) {
   return n == 0 ? &GamePlaySceneSelection::createScene : scenes::job_factory(n);
 }
 
-// Argument 0: the selection; n: job n.
+// First argument 0: the selection; n: job n. Second: 1 with the files read ahead.
 void CreateSceneFirstVisit(benchmark::State& state) {
   auto make = factory(int(state.range(0)));
   if (!make) return state.SkipWithError("job not built");
   for (auto _ : state) {
     state.PauseTiming();
-    auto station = std::make_unique<Station>();
+    auto station = std::make_unique<Station>(state.range(1) == 1);
     state.ResumeTiming();
     station->create(make);
     state.PauseTiming();
@@ -43,7 +46,9 @@ void CreateSceneFirstVisit(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(CreateSceneFirstVisit)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CreateSceneFirstVisit)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void CreateSceneLaterVisit(benchmark::State& state) {
   auto make = factory(int(state.range(0)));

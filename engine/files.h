@@ -23,6 +23,8 @@ class Files {
   std::optional<std::filesystem::path> find(const std::string& name) const;
   // Whether `file`, as find gave it, was in the asset tree when it was walked.
   bool walked(const std::filesystem::path& file) const { return tree_.contains(file.native()); }
+  // Every regular file of the asset tree as it was walked, as find gives it.
+  const std::unordered_set<std::string>& walked_files() const { return tree_; }
   const std::filesystem::path& asset_root() const { return root_; }
   const std::filesystem::path& writable_dir() const { return writable_; }
 

@@ -123,6 +123,11 @@ std::optional<Size> Textures::size_of(const std::filesystem::path& file) {
   return size;
 }
 
+void Textures::measure_walked() {
+  for (const auto& file : files_.walked_files())
+    if (file.ends_with(".png")) size_of(file);
+}
+
 void Textures::decode_queued() {
 #ifdef __linux__  // a Linux (and Android) scheduling class; the browser has none
   // Background work: woken by an image asked for, this thread must not take the core of the

@@ -60,6 +60,9 @@ class Textures {
   size_t count() const { return cache_.size(); }
   // From now on images are decoded on the cache's thread as soon as they are asked for.
   void decode_ahead() { ahead_ = true; }
+  // Measures every image of the asset tree now (about 5 µs each), so that none asked for
+  // later opens its file to be measured.
+  void measure_walked();
 
  private:
   void decode_queued();

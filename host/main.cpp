@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/mixer_audio.h"
+#include "engine/read_ahead.h"
 #include "engine/trace.h"
 #include "host/frame_writers.h"
 #include "host/java_standin.h"
@@ -87,8 +88,12 @@ int main(int argc, char** argv) {
   }
   eng::Engine engine(std::move(eo));
   // What draws every frame, or saves screenshots, wants each scene's images decoded while
-  // the fade runs rather than in the frame that first shows them.
-  if (window || !options->shots.empty()) engine.textures().decode_ahead();
+  // the fade runs rather than in the frame that first shows them, and the tap that makes a
+  // scene opening no file.
+  if (window || !options->shots.empty()) {
+    engine.textures().decode_ahead();
+    eng::read_asset_files_ahead(engine);
+  }
   host::Session session(engine, shots);
   auto frames = host::install_frame_writers(session, window != nullptr);
   // Made once the game has set its hooks, and kept until the stand-in's thread has stopped.

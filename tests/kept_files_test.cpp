@@ -1,11 +1,13 @@
 // The game's own files (those of the asset tree when the engine was made) are read once in
 // the engine's life: image sizes, scene files, particle descriptions. Files written since
-// are read each time, and a missing file is reported each time it is asked for.
+// are read each time, and a missing file is reported each time it is asked for. Read ahead,
+// they are all read at once and none is opened again.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/particle_description.h"
+#include "engine/read_ahead.h"
 #include "engine/scene_loader.h"
 #include "tests/scene_fixture.h"
 
@@ -86,6 +88,31 @@ TEST_F(KeptFilesTest, TheGamesOwnFilesAreReadOnceAndLaterOnesEachTime) {
     EXPECT_NE(kind.read(*this, later), before) << "read anew";
   }
   EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(KeptFilesTest, ReadAheadTheGamesOwnFilesAreNotOpenedAgain) {
+  for (auto& kind : kinds()) {
+    SCOPED_TRACE(kind.what);
+    const std::string own = std::string("own") + kind.extension;
+    kind.write(*this, own, 0);
+    restart_engine();
+    std::string want = kind.read(*this, own);
+    restart_engine();
+    read_asset_files_ahead(engine());
+    kind.write(*this, own, 1);
+    EXPECT_EQ(kind.read(*this, own), want);
+  }
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(KeptFilesTest, ADamagedFileOfTheTreeIsReportedOnceWhenReadAhead) {
+  write_scene("damaged.csb", {'n', 'o', 't', ' ', 'a', ' ', 's', 'c', 'e', 'n', 'e'});
+  restart_engine();
+  read_asset_files_ahead(engine());
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find("scenes/damaged.csb"), std::string::npos) << errors()[0];
+  EXPECT_EQ(read_scene_file("damaged.csb"), nullptr);
+  EXPECT_EQ(errors().size(), 1u);
 }
 
 TEST_F(KeptFilesTest, AMissingFileIsReportedEachTimeAndFoundOnceWritten) {
