@@ -1,11 +1,12 @@
 #pragma once
 // An engine on the built asset tree with the game's search paths, writing into a scratch
-// folder of its own that goes with it.
+// folder of its own that goes with it, in a process that keeps memory as the hosts' does.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "engine/engine.h"
+#include "host/memory.h"
 
 namespace bench {
 
@@ -14,6 +15,9 @@ struct GameEngine {
   std::unique_ptr<eng::Engine> engine;
 
   GameEngine() {
+    // As the window's process has it.
+    static const bool warm = (host::keep_freed_memory(), host::warm_heap(64 << 20), true);
+    (void)warm;
     auto made = eng::make_temp_folder("station-bench-");
     if (!made) std::abort();
     data = *made;

@@ -10,6 +10,7 @@
 #include "engine/trace.h"
 #include "host/frame_writers.h"
 #include "host/java_standin.h"
+#include "host/memory.h"
 #include "host/recorder.h"
 #include "host/run.h"
 #include "host/standin_overlay.h"
@@ -17,6 +18,7 @@
 #include "host/window_host.h"
 
 int main(int argc, char** argv) {
+  host::keep_freed_memory();
   std::string error;
   auto options = host::parse_options(argc, argv, error);
   if (!options) {
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
       options->headless = true;
     }
   }
+  if (window) host::warm_heap(64 << 20);
   eng::Engine::Options eo;
   eo.assets = *assets;
   eo.writable = host::data_folder(*options);
