@@ -69,7 +69,6 @@ class SdlCanvas final : public Canvas {
   std::vector<SdlCall>* recording_ = nullptr;
   SDL_Surface* pixels_;
   const Node* next_scene_ = nullptr;  // whose images prepare() gets
-  bool left_ = false;                 // the last pass over them left some to make (or none has run)
   PrepareBudget budget_;
 };
 
