@@ -35,25 +35,32 @@ struct Game : bench::GameEngine {
     eng::read_asset_files_ahead(*engine);
   }
   ~Game() { frame.reset(); }
-  // Milliseconds of `before` (a scene's creation, say), one step and one drawing; the frames
-  // start 1/30 s apart, as the window's do, so threads working meanwhile get their time.
+  // Milliseconds of one step and one drawing, the frames 1/30 s apart, as the window's are,
+  // so threads working meanwhile get their time. As in the window's wait between frames,
+  // `before` (a tap's handler making a scene, say) runs ahead of the frame, and the coming
+  // scene's textures are made after it; both are timed apart.
   double frame_ms(const std::function<void()>& before = {}) {
+    auto idle = Clock::now();
+    if (before) before();
+    before_ms = ms_since(idle);
     std::this_thread::sleep_until(next_frame);
     auto start = Clock::now();
     next_frame = std::max(next_frame + kFrame, start);
-    if (before) before();
-    before_ms = ms_since(start);
     engine->director().step();
-    step_ms = ms_since(start) - before_ms;
+    step_ms = ms_since(start);
     frame->render();
-    return ms_since(start);
+    double ms = ms_since(start);
+    auto shown = Clock::now();
+    frame->prepare_coming_scene();
+    prepare_ms = ms_since(shown);
+    return ms;
   }
   static double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
   static constexpr std::chrono::nanoseconds kFrame{1'000'000'000 / 30};
   Clock::time_point next_frame = Clock::now();
-  double before_ms = 0, step_ms = 0;  // of the last frame
+  double before_ms = 0, step_ms = 0, prepare_ms = 0;  // of the last frame
   double steady_ms(int frames) {
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) ms.push_back(frame_ms());
@@ -67,9 +74,11 @@ constexpr int kSettleFrames = 45;
 constexpr int kSteadyFrames = 15;
 
 struct Change {
-  std::vector<double> frames;  // from the one that creates the new scene to the one after the fade
+  std::vector<double> frames;  // from the first after the new scene's creation to the one after
+                               // the fade
   double steady_old = 0, steady_new = 0;
-  double create = 0, step = 0;  // of the first frame: the new scene's creation, then the step
+  double create = 0, step = 0;  // the new scene's creation (before the first frame), its step
+  double prepare = 0;           // the most time making textures took after a frame
 };
 
 // Runs `from`, then changes to `to` through the fade, timing every frame of the change and
@@ -84,8 +93,13 @@ Change measure_change(scenes::SceneFactory from, scenes::SceneFactory to) {
   c.frames.push_back(game.frame_ms([&] { director.replace(to()); }));
   c.create = game.before_ms;
   c.step = game.step_ms;
-  while (director.in_transition()) c.frames.push_back(game.frame_ms());
-  c.frames.push_back(game.frame_ms());
+  c.prepare = game.prepare_ms;
+  auto next = [&] {
+    c.frames.push_back(game.frame_ms());
+    c.prepare = std::max(c.prepare, game.prepare_ms);
+  };
+  while (director.in_transition()) next();
+  next();
   for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
   c.steady_new = game.steady_ms(kSteadyFrames);
   return c;
@@ -117,6 +131,7 @@ void SceneChangeWorstFrame(benchmark::State& state) {
     best.steady_new = std::min(best.steady_new, c.steady_new);
     best.create = std::min(best.create, c.create);
     best.step = std::min(best.step, c.step);
+    best.prepare = std::min(best.prepare, c.prepare);
   }
   double worst = *std::max_element(best.frames.begin(), best.frames.end());
   state.counters["worst_ms"] = worst;
@@ -124,12 +139,12 @@ void SceneChangeWorstFrame(benchmark::State& state) {
       double(std::max_element(best.frames.begin(), best.frames.end()) - best.frames.begin());
   state.counters["first_create_ms"] = best.create;
   state.counters["first_step_ms"] = best.step;
+  state.counters["most_prepare_ms"] = best.prepare;
   state.counters["steady_old_ms"] = best.steady_old;
   state.counters["steady_new_ms"] = best.steady_new;
   double steady = std::max(best.steady_old, best.steady_new);
   state.counters["worst_per_steady"] = worst / steady;
-  // Without the new scene's creation: the drawing of the change.
-  state.counters["first_draw_ms"] = best.frames[0] - best.create - best.step;
+  state.counters["first_draw_ms"] = best.frames[0] - best.step;
   state.counters["worst_later_per_steady"] =
       *std::max_element(best.frames.begin() + 1, best.frames.end()) / steady;
 }

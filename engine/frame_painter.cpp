@@ -38,8 +38,10 @@ void paint_frame(Engine& engine, Canvas& canvas) {
     if (shown(*n)) n->draw(canvas);
   auto black = static_cast<uint8_t>(std::lround(director.fade_darkness() * 255));
   if (black > 0) canvas.darken(black);
-  // While the outgoing scene is still shown, the new one's images are made ready a few a
-  // frame, so that the frame that first shows it has little left to do.
+}
+
+void prepare_coming_scene(Engine& engine, Canvas& canvas) {
+  Director& director = engine.director();
   Scene* next = director.scene();
   if (next == director.shown_scene()) next = nullptr;
   if (canvas.preparing(next, director.frames_showing_outgoing())) {

@@ -52,6 +52,9 @@ class OffscreenFrame::Target {
     paint(*canvas_);
     SDL_RenderPresent(renderer_);
   }
+  void prepare_coming_scene(Engine& engine) {
+    if (canvas_) eng::prepare_coming_scene(engine, *canvas_);
+  }
   Frame pixels() const {
     Frame f;
     if (!canvas_) return f;
@@ -90,6 +93,10 @@ SDL_Surface* OffscreenFrame::surface() const {
 
 void OffscreenFrame::render() {
   own_->draw([this](Canvas& canvas) { paint_frame(engine_, canvas); });
+}
+
+void OffscreenFrame::prepare_coming_scene() {
+  own_->prepare_coming_scene(engine_);
 }
 
 Frame OffscreenFrame::pixels() const {

@@ -28,6 +28,9 @@ class OffscreenFrame {
   bool ok() const;
   // Draws what the screen shows now.
   void render();
+  // After render(): gets a coming scene's images ready, as the window does once its frame is
+  // shown.
+  void prepare_coming_scene();
   // render() and then the surface as a PNG file; false (reported) when it cannot be written.
   bool write_png(const std::filesystem::path& file);
   // Records what the screen shows now; the queue's threads draw and write it. Reports files

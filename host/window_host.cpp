@@ -69,13 +69,13 @@ class WindowRun {
         // Nothing steps or draws until the window comes back, and the time away is not owed.
         if (SDL_WaitEvent(&e)) handle(e);
         while (SDL_PollEvent(&e)) handle(e);
-        input_.deliver(engine_.touches(), false, lifecycle_hook());
+        input_.deliver(engine_.touches(), WindowInput::Touch::none, lifecycle_hook());
         last = SDL_GetPerformanceCounter();
         owed = step;
         continue;
       }
       while (SDL_PollEvent(&e)) handle(e);
-      input_.deliver(engine_.touches(), false, lifecycle_hook());
+      input_.deliver(engine_.touches(), WindowInput::Touch::none, lifecycle_hook());
       Uint64 now = SDL_GetPerformanceCounter();
       owed += double(now - last) / ticks;
       last = now;
@@ -88,17 +88,24 @@ class WindowRun {
       }
       if (in_background_) continue;
       draw();
-      if (owed < step) SDL_Delay(Uint32((step - owed) * 1000));
+      if (owed < step) wait(last + Uint64((step - owed) * ticks));
     }
   }
 
  private:
+  bool run_ends() const {
+    return engine_.director().time() >= limit_ - 1e-9 || engine_.quit_requested();
+  }
+
   void advance(const std::function<bool()>& before_frame) {
-    if (engine_.director().time() >= limit_ - 1e-9 || engine_.quit_requested()) {
+    if (run_ends()) {
       over_ = true;
       return;
     }
-    input_.deliver(engine_.touches(), true, lifecycle_hook());
+    input_.deliver(engine_.touches(),
+                   touched_ahead_ ? WindowInput::Touch::none : WindowInput::Touch::next,
+                   lifecycle_hook());
+    touched_ahead_ = false;
     if (in_background_) return;
     if (before_frame && !before_frame()) {
       over_ = true;
@@ -107,12 +114,35 @@ class WindowRun {
     session_.frame();
   }
 
+  // Once the frame is shown, the time until the next step is the window's own: a coming
+  // scene's textures are made then.
   void draw() {
     canvas_.begin_frame();
     engine_.view().frame = canvas_.output();
     eng::paint_frame(engine_, canvas_);
     if (session_.window_overlay) session_.window_overlay(renderer_, canvas_, canvas_.output());
     SDL_RenderPresent(renderer_);
+    eng::prepare_coming_scene(engine_, canvas_);
+  }
+
+  // Until the performance counter reaches `until`, handles input as it comes. The next step's
+  // touch reaches the game at once, so what it sets off (a tap making the next scene) runs in
+  // this idle time, not in the next frame; the game still gets it between the same two steps.
+  // A move waits for the step, so that the step sees the finger's latest point.
+  void wait(Uint64 until) {
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    for (;;) {
+      if (!touched_ahead_ && !run_ends())
+        touched_ahead_ = input_.deliver(engine_.touches(), WindowInput::Touch::next_unless_move,
+                                        lifecycle_hook());
+      Uint64 now = SDL_GetPerformanceCounter();
+      if (over_ || in_background_ || now >= until) return;
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, int(std::ceil(double(until - now) * 1000 / ticks)))) {
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+      }
+    }
   }
 
   std::function<void(bool)> lifecycle_hook() {
@@ -145,6 +175,7 @@ class WindowRun {
   eng::Engine& engine_;
   eng::SdlCanvas canvas_;
   WindowInput input_;
+  bool touched_ahead_ = false;  // the next step's touch has reached the game
   double limit_;
   bool& in_background_;
   bool over_ = false;

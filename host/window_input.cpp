@@ -90,27 +90,29 @@ void WindowInput::take(const SDL_Event& e, int window_w, int window_h) {
   }
 }
 
-void WindowInput::deliver(eng::Touches& touches, bool step_follows,
+bool WindowInput::deliver(eng::Touches& touches, Touch touch,
                           const std::function<void(bool)>& to_lifecycle) {
   while (!queue_.empty()) {
     Input in = queue_.front();
     bool is_touch = in.kind == Kind::began || in.kind == Kind::moved || in.kind == Kind::ended ||
                     in.kind == Kind::cancelled;
-    if (is_touch && !step_follows) return;
+    if (is_touch &&
+        (touch == Touch::none || (touch == Touch::next_unless_move && in.kind == Kind::moved)))
+      return false;
     queue_.pop_front();
     switch (in.kind) {
       case Kind::began:
         touches.begin(in.at);
-        return;
+        return true;
       case Kind::moved:
         touches.move(in.at);
-        return;
+        return true;
       case Kind::ended:
         touches.end(in.at);
-        return;
+        return true;
       case Kind::cancelled:
         touches.cancel(in.at);
-        return;
+        return true;
       case Kind::back:
         touches.back_key();
         break;
@@ -118,10 +120,11 @@ void WindowInput::deliver(eng::Touches& touches, bool step_follows,
       case Kind::foreground:
         to_lifecycle(in.kind == Kind::background);
         // No step follows in the background.
-        if (in.kind == Kind::background) step_follows = false;
+        if (in.kind == Kind::background) touch = Touch::none;
         break;
     }
   }
+  return false;
 }
 
 }  // namespace host

@@ -21,9 +21,13 @@ class WindowInput {
 
   // Queues what an SDL event means to the game; other events are left alone.
   void take(const SDL_Event& e, int window_w, int window_h);
-  // Hands the queued input to the game: the lifecycle and the back key at the front, then,
-  // when a step follows, one touch event. `lifecycle(true)` enters the background.
-  void deliver(eng::Touches& touches, bool step_follows,
+  // Which touch event may reach the game now: none (no step follows), the next one, or the
+  // next one unless it is a move (a move waits for the step, merged with those still to come).
+  enum class Touch { none, next, next_unless_move };
+  // Hands the queued input to the game: the lifecycle and the back key at the front, then the
+  // touch event `touch` lets through, if any; says whether one went. `lifecycle(true)` enters
+  // the background.
+  bool deliver(eng::Touches& touches, Touch touch,
                const std::function<void(bool to_background)>& lifecycle);
 
  private:

@@ -35,10 +35,12 @@ struct Software {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }
+  // A frame as the window makes it: painted, shown, then the coming scene prepared.
   void paint(Engine& engine, Canvas* through = nullptr) {
     canvas.begin_frame();
     paint_frame(engine, through ? *through : canvas);
     SDL_RenderPresent(renderer);
+    prepare_coming_scene(engine, through ? *through : canvas);
   }
   std::vector<uint8_t> bytes() const {
     auto* p = static_cast<const uint8_t*>(surface->pixels);
@@ -225,7 +227,7 @@ TEST_F(FadeTest, OnlyImagesTheFirstFrameDrawsAreOwedBeforeTheSceneShows) {
   add(next.get(), "hidden.png", {0, 0})->set_visible(false);
   director().replace(std::move(next));
   PrepareLog canvas;
-  paint_frame(engine(), canvas);
+  prepare_coming_scene(engine(), canvas);
   EXPECT_EQ(canvas.log, (std::map<std::string, bool>{
                             {"shown.png", true},
                             {"clear.png", false},

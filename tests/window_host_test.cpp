@@ -313,6 +313,33 @@ TEST_F(WindowHostTest, TheFirstFingerOrTheMouseDownOwnsTheTouchUntilItLifts) {
   }
 }
 
+// The window hands a touch to the game as soon as it comes in the wait between two steps (a
+// tap's work is then done before the next frame), yet the game sees it exactly where it would
+// at the next step: one touch event a step, and none once the run's last step has run.
+TEST_F(WindowHostTest, ATouchThatComesBetweenStepsReachesTheGameBeforeTheNextOneAlone) {
+  int64_t start = director().frames();
+  auto at_step = [&](int64_t k) { return double(start + k) * eng::Director::kStep; };
+  session_.before_step.push_back([&] {
+    if (director().frames() == start + 2) {  // pushed as the third step runs
+      push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 240, 160));
+      push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 240, 160));
+    }
+  });
+  run_for(0.2);
+  auto touches = events("touch");
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_DOUBLE_EQ(touches[0].t, at_step(3)) << "after the third step, before the fourth";
+  EXPECT_DOUBLE_EQ(touches[1].t, at_step(4));
+  session_.before_step.clear();
+
+  size_t from = trace_.size();
+  for (Uint32 type :
+       {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    push(button(type, SDL_BUTTON_LEFT, 100, 160));
+  run_for(eng::Director::kStep);
+  EXPECT_EQ(touches_since(from).size(), 1u) << "one step, one touch";
+}
+
 TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
   eng::Size output;
   session_.window_overlay = [&](SDL_Renderer*, eng::Canvas&, eng::Size o) { output = o; };

@@ -101,6 +101,7 @@ void BrowserRun::draw() {
   eng::paint_frame(engine, *canvas_);
   if (session_.window_overlay) session_.window_overlay(renderer_, *canvas_, canvas_->output());
   SDL_RenderPresent(renderer_);
+  eng::prepare_coming_scene(engine, *canvas_);
 }
 
 // Page points (CSS pixels) to design points; the canvas may have more pixels than points.
