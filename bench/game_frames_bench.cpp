@@ -31,14 +31,16 @@ struct Game : bench::GameEngine {
 
   Game() {
     frame = std::make_unique<eng::OffscreenFrame>(*engine, engine->view().design);
-    engine->textures().decode_ahead();  // as the window has it
+    // As the window has it.
+    engine->textures().decode_ahead();
     eng::read_asset_files_ahead(*engine);
+    engine->host_writes_keys = true;
   }
   ~Game() { frame.reset(); }
   // Milliseconds of one step and one drawing, the frames 1/30 s apart, as the window's are,
   // so threads working meanwhile get their time. As in the window's wait between frames,
-  // `before` (a tap's handler making a scene, say) runs ahead of the frame, and the coming
-  // scene's textures are made after it; both are timed apart.
+  // `before` (a tap's handler making a scene, say) runs ahead of the frame, and the keys are
+  // written and the coming scene's textures made after it; both are timed apart.
   double frame_ms(const std::function<void()>& before = {}) {
     auto idle = Clock::now();
     if (before) before();
@@ -51,8 +53,9 @@ struct Game : bench::GameEngine {
     frame->render();
     double ms = ms_since(start);
     auto shown = Clock::now();
+    engine->write_keys();
     frame->prepare_coming_scene();
-    prepare_ms = ms_since(shown);
+    after_ms = ms_since(shown);
     return ms;
   }
   static double ms_since(Clock::time_point start) {
@@ -60,7 +63,7 @@ struct Game : bench::GameEngine {
   }
   static constexpr std::chrono::nanoseconds kFrame{1'000'000'000 / 30};
   Clock::time_point next_frame = Clock::now();
-  double before_ms = 0, step_ms = 0, prepare_ms = 0;  // of the last frame
+  double before_ms = 0, step_ms = 0, after_ms = 0;  // of the last frame
   double steady_ms(int frames) {
     std::vector<double> ms;
     for (int i = 0; i < frames; ++i) ms.push_back(frame_ms());
@@ -78,7 +81,7 @@ struct Change {
                                // the fade
   double steady_old = 0, steady_new = 0;
   double create = 0, step = 0;  // the new scene's creation (before the first frame), its step
-  double prepare = 0;           // the most time making textures took after a frame
+  double after = 0;             // the most time the work after a frame took
 };
 
 // Runs `from`, then changes to `to` through the fade, timing every frame of the change and
@@ -93,10 +96,10 @@ Change measure_change(scenes::SceneFactory from, scenes::SceneFactory to) {
   c.frames.push_back(game.frame_ms([&] { director.replace(to()); }));
   c.create = game.before_ms;
   c.step = game.step_ms;
-  c.prepare = game.prepare_ms;
+  c.after = game.after_ms;
   auto next = [&] {
     c.frames.push_back(game.frame_ms());
-    c.prepare = std::max(c.prepare, game.prepare_ms);
+    c.after = std::max(c.after, game.after_ms);
   };
   while (director.in_transition()) next();
   next();
@@ -131,7 +134,7 @@ void SceneChangeWorstFrame(benchmark::State& state) {
     best.steady_new = std::min(best.steady_new, c.steady_new);
     best.create = std::min(best.create, c.create);
     best.step = std::min(best.step, c.step);
-    best.prepare = std::min(best.prepare, c.prepare);
+    best.after = std::min(best.after, c.after);
   }
   double worst = *std::max_element(best.frames.begin(), best.frames.end());
   state.counters["worst_ms"] = worst;
@@ -139,7 +142,7 @@ void SceneChangeWorstFrame(benchmark::State& state) {
       double(std::max_element(best.frames.begin(), best.frames.end()) - best.frames.begin());
   state.counters["first_create_ms"] = best.create;
   state.counters["first_step_ms"] = best.step;
-  state.counters["most_prepare_ms"] = best.prepare;
+  state.counters["most_after_ms"] = best.after;
   state.counters["steady_old_ms"] = best.steady_old;
   state.counters["steady_new_ms"] = best.steady_new;
   double steady = std::max(best.steady_old, best.steady_new);

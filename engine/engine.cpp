@@ -82,8 +82,14 @@ void Engine::finish_frame() {
     wrote = wrote || *ok;
     if (w.done) w.done(*ok, w.file.string());
   }
-  wrote = store_.flush() || wrote;
+  if (!host_writes_keys) wrote = store_.flush() || wrote;
   if (wrote && on_writable_written) on_writable_written();
+}
+
+bool Engine::write_keys() {
+  bool wrote = store_.flush();
+  if (wrote && on_writable_written) on_writable_written();
+  return wrote;
 }
 
 }  // namespace eng

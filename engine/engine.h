@@ -83,8 +83,14 @@ class Engine {
 
   // Installed by whoever can render: starts writing the running scene to a PNG file.
   std::function<FrameWrite(const std::filesystem::path&)> frame_writer;
-  // Called by the director after each step.
+  // Called by the director after each step: ends captures, and writes the keys the step
+  // changed unless the host writes them.
   void finish_frame();
+  // Set by a host that writes the keys itself (write_keys) once each frame is shown, so that
+  // no frame waits for the disk.
+  bool host_writes_keys = false;
+  // Writes the keys changed since they were last written; true when it wrote.
+  bool write_keys();
   // Called after a step that wrote into the writable folder (a capture, the keys); the web
   // host copies the folder to the browser's storage from here.
   std::function<void()> on_writable_written;

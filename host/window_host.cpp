@@ -54,7 +54,14 @@ class WindowRun {
     auto& director = engine_.director();
     if (!session_.to_background) session_.to_background = [&director] { director.pause(); };
     if (!session_.to_foreground) session_.to_foreground = [&director] { director.resume(); };
+    engine_.host_writes_keys = true;
   }
+  ~WindowRun() {
+    engine_.host_writes_keys = false;
+    engine_.write_keys();
+  }
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
 
   // Plays until the window closes or the run is over; `before_frame`, if any, plays a script
   // or the built-in player and says when it is over.
@@ -67,6 +74,7 @@ class WindowRun {
       SDL_Event e;
       if (in_background_) {
         // Nothing steps or draws until the window comes back, and the time away is not owed.
+        engine_.write_keys();  // what the last step and going away changed
         if (SDL_WaitEvent(&e)) handle(e);
         while (SDL_PollEvent(&e)) handle(e);
         input_.deliver(engine_.touches(), WindowInput::Touch::none, lifecycle_hook());
@@ -114,14 +122,15 @@ class WindowRun {
     session_.frame();
   }
 
-  // Once the frame is shown, the time until the next step is the window's own: a coming
-  // scene's textures are made then.
+  // Once the frame is shown, the time until the next step is the window's own: the keys the
+  // step changed are written and a coming scene's textures made then.
   void draw() {
     canvas_.begin_frame();
     engine_.view().frame = canvas_.output();
     eng::paint_frame(engine_, canvas_);
     if (session_.window_overlay) session_.window_overlay(renderer_, canvas_, canvas_.output());
     SDL_RenderPresent(renderer_);
+    engine_.write_keys();
     eng::prepare_coming_scene(engine_, canvas_);
   }
 

@@ -340,6 +340,47 @@ TEST_F(WindowHostTest, ATouchThatComesBetweenStepsReachesTheGameBeforeTheNextOne
   EXPECT_EQ(touches_since(from).size(), 1u) << "one step, one touch";
 }
 
+// The keys a step changes are written once its frame is shown, not within the frame; and
+// what going away changed is on disk while the window waits in the background.
+TEST_F(WindowHostTest, KeysAreWrittenOnceTheFrameIsShownAndBeforeTheBackground) {
+  auto on_disk = [&](const char* key) {
+    std::ifstream in(engine().files().writable_dir() / "station-keys.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    return text.find(key) != std::string::npos;
+  };
+  std::vector<std::string> seen;
+  bool set = false, drawn = false;
+  session_.before_step.push_back([&] {
+    if (drawn && seen.size() == 1) seen.push_back(on_disk("stepKey") ? "then on disk" : "lost");
+    if (!set && director().frames() == 2) {
+      engine().store().set_bool("stepKey", true);
+      set = true;
+    }
+  });
+  session_.window_overlay = [&](SDL_Renderer*, eng::Canvas&, eng::Size) {
+    if (set && !drawn) seen.push_back(on_disk("stepKey") ? "written in the frame" : "not yet");
+    drawn = drawn || set;
+  };
+  run_for(0.3);
+  EXPECT_EQ(seen, (std::vector<std::string>{"not yet", "then on disk"}));
+
+  session_.to_background = [&] {
+    director().pause();
+    engine().store().set_bool("awayKey", true);
+  };
+  session_.to_foreground = [&] { director().resume(); };
+  push(window_event(SDL_WINDOWEVENT_MINIMIZED));
+  std::atomic<bool> away_on_disk{false};
+  std::thread restorer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    away_on_disk = on_disk("awayKey");
+    push(window_event(SDL_WINDOWEVENT_RESTORED));
+  });
+  run_for(0.1);
+  restorer.join();
+  EXPECT_TRUE(away_on_disk);
+}
+
 TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
   eng::Size output;
   session_.window_overlay = [&](SDL_Renderer*, eng::Canvas&, eng::Size o) { output = o; };
