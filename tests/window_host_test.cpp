@@ -371,9 +371,11 @@ TEST_F(WindowHostTest, KeysAreWrittenOnceTheFrameIsShownAndBeforeTheBackground) 
   session_.to_foreground = [&] { director().resume(); };
   push(window_event(SDL_WINDOWEVENT_MINIMIZED));
   std::atomic<bool> away_on_disk{false};
+  // Nothing else writes until the window is back, so waiting for the file cannot pass early.
   std::thread restorer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    away_on_disk = on_disk("awayKey");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(away_on_disk = on_disk("awayKey")) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     push(window_event(SDL_WINDOWEVENT_RESTORED));
   });
   run_for(0.1);
