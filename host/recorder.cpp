@@ -27,7 +27,8 @@ std::string seconds(int64_t steps) {
 
 }  // namespace
 
-Recorder::Recorder(Session& session, const std::string& file) : session_(session) {
+Recorder::Recorder(Session& session, const std::string& file)
+    : session_(session), written_to_(session.steps()) {
   out_ = std::fopen(file.c_str(), "w");
   if (!out_) return;
   std::fputs("# Recorded play; replay it with: station --headless --java-side none --script FILE\n",

@@ -27,8 +27,8 @@ class Recorder {
 
   Session& session_;
   FILE* out_ = nullptr;
-  std::mutex mutex_;        // the Java side's answers come from another thread
-  int64_t written_to_ = 0;  // the step the script has reached
+  std::mutex mutex_;    // the Java side's answers come from another thread
+  int64_t written_to_;  // the step the script has reached: the recording starts now
   std::function<void()> to_background_, to_foreground_;
   std::function<void(const std::string&)> java_;
 };

@@ -213,6 +213,33 @@ TEST_F(ScriptRunTest, TheLongestCommandsPassEveryFrameAndANodeAtNoPointStopsTheS
   EXPECT_TRUE(taken.empty());
 }
 
+// Seconds become the nearest whole number of frames: a recording writes 1/30 s as 0.0333,
+// which must come back as one frame, not none.
+TEST_F(ScriptRunTest, SecondsRoundToTheNearestFrame) {
+  struct Case {
+    const char* script;
+    int64_t frames;
+  };
+  const Case cases[] = {
+      {"wait 0.0333\n", 1},
+      {"wait 0.06\n", 2},
+      {"wait 0.3333\n", 10},
+      {"wait 0.01\n", 0},
+      {"moveto 5,5 0.3333\n", 10},
+      {"drag 1,1 5,5 0.0999\n", 1 + 3 + 1},
+      {"until scene Elsewhere 0.0333\n", 1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::optional<host::ScriptError> bad;
+    host::ScriptRunner runner(session, host::parse_script(c.script, bad));
+    ASSERT_FALSE(bad);
+    int64_t frames = 0;
+    while (runner.before_frame()) ++frames;
+    EXPECT_EQ(frames, c.frames);
+  }
+}
+
 TEST_F(ScriptRunTest, UntilSceneWaitsForTheEndOfTheFadeAndGivesUpAfterItsSeconds) {
   struct Case {
     const char* script;
@@ -418,6 +445,23 @@ TEST(HeadlessHost, WritesTheTraceOfAScriptLineByLine) {
                 R"({"t":0.7333,"ev":"value","key":"nothing","value":0})",
                 R"({"t":0.7333,"ev":"probe","path":"@nowhere","found":false})",
             }));
+}
+
+TEST(HeadlessHost, AScriptWithWindowsLineEndsPlaysAsItsTwin) {
+  const std::string lf =
+      "# a comment\n"
+      "wait 0.5\n"
+      "java {\"calling_method_name\":\"returnFromUnity\","
+      "\"calling_method_params\":{\"bundleid\":\"20\"}}\n"
+      "tap 10,20\n"
+      "probekey video20Viewed bool\n";
+  std::string crlf;
+  for (char ch : lf) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  HostRun twin = run_station(lf), windows = run_station(crlf);
+  ASSERT_EQ(twin.status, 0) << twin.err;
+  ASSERT_EQ(windows.status, 0) << windows.err;
+  ASSERT_FALSE(only(twin.trace, {"receive"}).empty());
+  EXPECT_EQ(windows.trace, twin.trace);
 }
 
 TEST(HeadlessHost, ScriptErrorsExitTwoNamingTheLine) {
