@@ -25,6 +25,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: %s\n%s", error.c_str(), host::kUsage);
     return 2;
   }
+  if (options->help) {
+    std::fputs(host::kUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("station %s\n", host::kVersion);
+    return 0;
+  }
   std::vector<host::Command> script;
   if (!options->script.empty()) {
     // A folder opens as a stream too, and reads as nothing.

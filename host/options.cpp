@@ -6,11 +6,36 @@
 
 namespace host {
 
+const char* const kVersion = STATION_VERSION;
+
 const char* const kUsage =
     "usage: station [--headless] [--script FILE] [--trace FILE|-] [--shots DIR] [--data DIR]\n"
     "               [--assets DIR] [--java-side auto|none] [--seed N] [--seconds S] "
     "[--autoplay]\n"
-    "               [--fullscreen] [--record FILE]\n";
+    "               [--fullscreen] [--record FILE] [--help] [--version]\n"
+    "Plays Station Jobs in a window, or headless on a fixed clock for tests and demos.\n"
+    "  --headless            no window or sound, runs as fast as it can (default: a window on a "
+    "display)\n"
+    "  --script FILE         plays the commands in FILE (default: none, a person plays)\n"
+    "  --trace FILE|-        writes what happens as JSON lines; - is standard output (default: "
+    "none)\n"
+    "  --shots DIR           where screenshots go (default: shots/ in the data folder; none "
+    "headless)\n"
+    "  --data DIR            writable folder (default: ~/.local/share/station-jobs; headless a "
+    "fresh one)\n"
+    "  --assets DIR          the built asset tree (default: found beside station or in its build "
+    "tree)\n"
+    "  --java-side auto|none what answers the Java side: the desktop stand-in, or none (default: "
+    "auto)\n"
+    "  --seed N              seeds the random choice of sound variants (default: 1)\n"
+    "  --seconds S           stops at S s of game time (default: headless, 10 if no --script or "
+    "--autoplay)\n"
+    "  --autoplay            the built-in player plays all jobs, each stage shot in --shots "
+    "(default: off)\n"
+    "  --fullscreen          starts full screen; F11 toggles it (default: a 960 x 640 window)\n"
+    "  --record FILE         writes every input as a script that replays headless (default: none)\n"
+    "  -h, --help            prints this and ends\n"
+    "  --version             prints the version and ends\n";
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   Options o;
@@ -25,7 +50,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       return true;
     };
     std::string v;
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return o;
+    } else if (a == "--version") {
+      o.version = true;
+      return o;
+    } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;

@@ -19,10 +19,14 @@ struct Options {
   std::optional<double> seconds;
   bool autoplay = false;
   bool fullscreen = false;
+  bool help = false;     // print kUsage and end
+  bool version = false;  // print kVersion and end
 };
 
-// Parses argv; on bad usage returns nothing and sets `error`.
+// Parses argv; on bad usage returns nothing and sets `error`. --help, -h and --version end the
+// parsing: what follows them is not read.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 extern const char* const kUsage;
+extern const char* const kVersion;  // the project's version, from the build
 
 }  // namespace host
