@@ -44,6 +44,19 @@ bool shows_level_up(eng::Node& job) {
   return false;
 }
 
+bool seen(const eng::Node* n) {
+  if (!n || n->displayed_opacity() == 0) return false;
+  for (; n; n = n->parent())
+    if (!n->visible() || n->scale_x() == 0 || n->scale_y() == 0) return false;
+  return true;
+}
+
+void offer_pictures(Offers& offers, eng::Node* panel, std::initializer_list<const char*> names) {
+  if (!panel) return;
+  for (const char* name : names)
+    if (eng::Node* picture = panel->find(name)) offers.push_back({picture, Offer::Kind::panel});
+}
+
 void Gestures::down(eng::Vec2 p) {
   events_.push_back([p](eng::Engine& e) { e.touches().begin(p); });
 }
@@ -110,9 +123,26 @@ void Autoplay::shot(const std::string& name) {
   // A stage seen again in the same scene is a player going round in circles.
   if (!stages_.insert(name).second) return;
   stalled_frames_ = 0;
+  stage_ = name;
   std::string file = std::to_string(shots_.size() + 1) + "-" + name;
   std::fprintf(stderr, "autoplay: %s\n", name.c_str());
   if (s_.save_shot(file)) shots_.push_back(file);
+}
+
+void Autoplay::report_offers(eng::Node& job, Offers offers) {
+  if (!check_) return;
+  if (LevelUp* popup = level_up_of(job)) {
+    offers.clear();  // the popup lies over the job: only its buttons answer
+    for (const char* name : {"home", "replay", "next_btn"})
+      offers.push_back({popup->find(name), Offer::Kind::button});
+  } else if (auto* scene = dynamic_cast<JobScene*>(&job)) {
+    for (eng::Node* button :
+         {static_cast<eng::Node*>(scene->homeButton), static_cast<eng::Node*>(scene->nextButton),
+          static_cast<eng::Node*>(scene->soundButton)})
+      offers.push_back({button, Offer::Kind::button});
+  }
+  std::erase_if(offers, [](const Offer& o) { return !seen(o.node); });
+  check_(stage_, offers);
 }
 
 void Autoplay::write_index() {
@@ -183,7 +213,10 @@ bool Autoplay::before_frame() {
   if (!ended_ && !player_->finished(*layer)) {
     player_->next(*layer, gestures_,
                   [this](const std::string& stage) { shot(playing_ + "-" + stage); });
-    if (!gestures_.empty()) idle_frames_ = 0;
+    if (!gestures_.empty()) {
+      idle_frames_ = 0;
+      report_offers(*layer, player_->offered(*layer));
+    }
     return true;
   }
   if (!ended_) {
@@ -193,6 +226,7 @@ bool Autoplay::before_frame() {
     ended_ = true;
     player_.reset();
     shot(label + (level_up_of(*layer) ? "-popup" : "-end"));
+    report_offers(*layer, {});
     if (!whole_game_) return finish();
   }
   return go_on(*layer);

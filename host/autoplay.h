@@ -3,6 +3,7 @@
 // rubbing), one touch event a frame, taking a screenshot at every stage.
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,6 +40,31 @@ eng::Vec2 centre(eng::Node* n);
 // True once the level-up popup lies over the job's layer.
 bool shows_level_up(eng::Node& job);
 
+// A node a stage offers to a finger: something to take, a place to put it or to rub, a
+// button, or the picture of an open panel that holds such nodes. The layout check asks for
+// them each time the player acts.
+struct Offer {
+  enum class Kind { item, button, panel };
+  eng::Node* node = nullptr;
+  Kind kind = Kind::item;
+};
+using Offers = std::vector<Offer>;
+// Adds the offered items of a set of draggable items, and their targets.
+template <class DragItems>
+void offer_items(Offers& offers, const DragItems& items) {
+  for (int k = 0; k < items.size(); ++k) {
+    if (!items.itemAvailable[size_t(k)]) continue;
+    offers.push_back({items.items[size_t(k)]});
+    if (items.targets[size_t(k)]) offers.push_back({items.targets[size_t(k)]});
+  }
+}
+
+// True when a child sees the node: it and every node above it shown, not shrunk to nothing,
+// not faded out.
+bool seen(const eng::Node* n);
+// Adds the pictures of an open panel, named under it, that a finger aims into.
+void offer_pictures(Offers& offers, eng::Node* panel, std::initializer_list<const char*> names);
+
 // Plays one job, from its first offer to its popup.
 class JobPlayer {
  public:
@@ -49,6 +75,8 @@ class JobPlayer {
                     const std::function<void(const std::string&)>& shot) = 0;
   // True once the job has reached its end (its popup).
   virtual bool finished(eng::Node& job) const = 0;
+  // What the job offers a finger now, besides home, next and sound.
+  virtual Offers offered(eng::Node& job) const = 0;
 };
 
 using JobPlayerFactory = std::unique_ptr<JobPlayer> (*)();
@@ -65,6 +93,10 @@ class Autoplay {
   bool before_frame();
   // True when it stopped because the game made no progress (it has said why).
   bool failed() const { return failed_; }
+  // Called each time the player acts and once on the popup, with the stage last photographed
+  // and every shown node a finger is offered there (home, next and sound included).
+  using OfferCheck = std::function<void(const std::string& stage, const Offers&)>;
+  void check_offers(OfferCheck check) { check_ = std::move(check); }
 
  private:
   // Ends the play: every later call says so at once.
@@ -80,6 +112,8 @@ class Autoplay {
   bool go_on(eng::Node& job);
   void shot(const std::string& name);
   void write_index();
+  // Hands what is offered now to the check, with the shown buttons of the job or its popup.
+  void report_offers(eng::Node& job, Offers offers);
   eng::Node* running_layer() const;
 
   Session& s_;
@@ -89,6 +123,8 @@ class Autoplay {
   std::string playing_;      // the class of the job being played
   int playing_job_ = 0;      // and its number
   std::string scene_label_;  // the running scene's class; frames are counted from its start
+  OfferCheck check_;
+  std::string stage_;  // the stage last photographed
   std::vector<std::string> shots_;
   std::set<std::string> stages_;  // the stages photographed in the running scene
   int idle_frames_ = 0;

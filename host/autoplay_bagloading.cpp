@@ -38,6 +38,14 @@ class BagloadingPlayer : public JobPlayer {
 
   bool finished(eng::Node& job) const override { return shows_level_up(job); }
 
+  Offers offered(eng::Node& layer) const override {
+    auto& job = static_cast<GamePlaySceneBagloading&>(layer);
+    Offers offers;
+    if (job.trainButtonReady) offers.push_back({job.trainButton, Offer::Kind::button});
+    offer_items(offers, job.bags);
+    return offers;
+  }
+
  private:
   int shown_ = 0;  // travellers photographed so far
 };

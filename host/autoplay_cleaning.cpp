@@ -45,6 +45,22 @@ class CleaningPlayer : public JobPlayer {
     return job.homeButton->scale_x() == 0;  // the completion hides the buttons
   }
 
+  Offers offered(eng::Node& layer) const override {
+    auto& job = static_cast<GamePlaySceneCleaning&>(layer);
+    Offers offers;
+    for (int i = 0; i < 6; ++i)
+      if (job.toolAvailable[size_t(i)]) offers.push_back({job.tools[size_t(i)]});
+    if (job.toolAvailable[1])
+      for (auto* patch : job.dirt) offers.push_back({patch});
+    if (job.toolAvailable[2]) offers.push_back({job.spider});
+    if (job.toolAvailable[5]) offers.push_back({job.fuelCap});
+    for (auto* panel : {&job.dustbin, &job.board, &job.track}) offer_items(offers, *panel);
+    offer_pictures(offers, job.dustbin.node, {"BinFloor"});
+    offer_pictures(offers, job.board.node, {"BoardFrame", "BoardBench"});
+    offer_pictures(offers, job.track.node, {"TrackBed"});
+    return offers;
+  }
+
  private:
   static void use_tool(GamePlaySceneCleaning& job, int i, Gestures& g) {
     eng::Vec2 at = centre(job.tools[i]);

@@ -54,6 +54,35 @@ class RepairingPlayer : public JobPlayer {
 
   bool finished(eng::Node&) const override { return saved_; }
 
+  Offers offered(eng::Node& layer) const override {
+    auto& job = static_cast<GamePlaySceneRepairing&>(layer);
+    Offers offers;
+    for (int i = 0; i < GamePlaySceneRepairing::kTools; ++i)
+      if (job.toolAvailable[size_t(i)])
+        offers.insert(offers.end(), {{job.tools[size_t(i)]}, {job.toolTargets[size_t(i)]}});
+    offer_items(offers, job.battery);
+    offer_items(offers, job.light);
+    offer_pictures(offers, job.battery.node, {"Box"});
+    offer_pictures(offers, job.light.node, {"Housing"});
+    if (!job.decoAvailable[0]) return offers;
+    if (!job.buttonFrame->visible()) {  // the photo is shown
+      offers.insert(offers.end(), {{job.saveButton, Offer::Kind::button},
+                                   {job.closeButton, Offer::Kind::button}});
+      return offers;
+    }
+    offers.insert(offers.end(),
+                  {{job.buttonFrame, Offer::Kind::panel}, {job.cameraButton, Offer::Kind::button}});
+    for (auto* button : job.decoButtons) offers.push_back({button, Offer::Kind::button});
+    if (job.gridOpen) {
+      offers.insert(offers.end(), {{job.grid, Offer::Kind::panel},
+                                   {job.nextPage, Offer::Kind::button},
+                                   {job.previousPage, Offer::Kind::button}});
+      for (auto& category : job.thumbnails)
+        for (auto* picture : category[size_t(job.page)]) offers.push_back({picture});
+    }
+    return offers;
+  }
+
  private:
   // One step of the repairs; false once they are all done.
   static bool repair(GamePlaySceneRepairing& job, Gestures& g,

@@ -41,6 +41,21 @@ class ShoppingPlayer : public JobPlayer {
 
   bool finished(eng::Node& job) const override { return shows_level_up(job); }
 
+  // The good under a customer's star and the trolley it goes into.
+  Offers offered(eng::Node& job) const override {
+    Offers offers;
+    for (const char* who : {"girl", "boy"}) {
+      eng::Node* star = job.find(std::string(who) + "star");
+      if (!star || !star->visible()) continue;
+      for (int n = 1; n <= GamePlaySceneShopping::kItems; ++n) {
+        eng::Node* good = job.find(who + std::string("item") + std::to_string(n));
+        if (good && good->world_bounds().contains(centre(star))) offers.push_back({good});
+      }
+      offers.push_back({job.find(std::string(who) == "girl" ? "trollyfront" : "Boytrollyfront")});
+    }
+    return offers;
+  }
+
  private:
   int asked_[2] = {0, 0};  // requests seen, girl and boy
   bool bubble_open_[2] = {false, false};

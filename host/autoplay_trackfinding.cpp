@@ -36,6 +36,13 @@ class TrackFindingPlayer : public JobPlayer {
 
   bool finished(eng::Node& job) const override { return shows_level_up(job); }
 
+  Offers offered(eng::Node& layer) const override {
+    auto& job = static_cast<GamePlaySceneTrackFinding&>(layer);
+    Offers offers;
+    for (auto& track : job.tracks) offer_items(offers, track);
+    return offers;
+  }
+
  private:
   int shotTracks_ = 0;  // lines photographed so far
   bool triedWrong_ = false;

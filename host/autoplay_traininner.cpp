@@ -27,6 +27,38 @@ class TrainInnerPlayer : public JobPlayer {
 
   bool finished(eng::Node& layer) const override { return shows_level_up(layer); }
 
+  Offers offered(eng::Node& layer) const override {
+    auto& job = static_cast<GamePlaySceneTrainInner&>(layer);
+    Offers offers;
+    // After the shower the station buttons stand ready whenever no panel lies over them; the
+    // shower and the sponge are dragged, the others tapped.
+    bool panelOpen = false;
+    for (auto* panel : {&job.gearPanel, &job.steeringPanel, &job.wirePanel, &job.keyPanel})
+      panelOpen = panelOpen || seen(panel->node);
+    for (int i = 0; i < GamePlaySceneTrainInner::kButtons; ++i)
+      if (job.buttonAvailable[size_t(i)] || (!job.buttonAvailable[0] && !panelOpen))
+        offers.push_back(
+            {job.buttons[size_t(i)], i >= 2 ? Offer::Kind::button : Offer::Kind::item});
+    if (job.buttonAvailable[0] || job.buttonAvailable[1]) offers.push_back({job.dust});
+    for (auto* panel : {&job.gearPanel, &job.steeringPanel, &job.wirePanel})
+      offer_items(offers, *panel);
+    if (job.tickReady) {
+      for (auto* cell : job.colourCells) offers.push_back({cell, Offer::Kind::button});
+      offers.push_back({job.tickButton, Offer::Kind::button});
+    }
+    offer_items(offers, job.keyPanel);
+    offer_pictures(offers, job.gearPanel.node, {"GearBoard", "GearTray"});
+    offer_pictures(offers, job.steeringPanel.node, {"DashClose"});
+    // A tray is there while its item is.
+    for (int k = 0; k < job.steeringPanel.size(); ++k)
+      if (job.steeringPanel.itemAvailable[size_t(k)])
+        offer_pictures(offers, job.steeringPanel.node, {k == 0 ? "Tray0" : "Tray1"});
+    offer_pictures(offers, job.wirePanel.node, {"WireBoard"});
+    offer_pictures(offers, job.keyPanel.node, {"KeyDash"});
+    if (job.keyPanel.itemAvailable[2]) offers.push_back({job.keyhole});
+    return offers;
+  }
+
  private:
   bool act(GamePlaySceneTrainInner& job, Gestures& g,
            const std::function<void(const std::string&)>& shot) {
