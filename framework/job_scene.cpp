@@ -120,11 +120,12 @@ bool JobScene::onTouchBegan(eng::Vec2 point) {
   if (!isSceneTouchEnable()) return false;
   eng::Vec2 p = to_local(point);
   if (busy) return false;
-  if (homeButton->bounds().contains(p)) {
+  // A hidden button takes no touch (the repairing job hides both while its photo shows).
+  if (homeButton->visible() && homeButton->bounds().contains(p)) {
     leaveHome();
     if (values_.buttonsEndTouch) return true;
   }
-  if (!values_.nextHidden && nextButton->bounds().contains(p)) {
+  if (!values_.nextHidden && nextButton->visible() && nextButton->bounds().contains(p)) {
     nextJobStep();
     if (values_.buttonsEndTouch) return true;
   }

@@ -14,5 +14,8 @@ SceneFactory selection_scene();
 std::function<SceneFactory()> next_job_after(int n);
 // The popup for finished job n over `job`, at z 10, with its reward animation started.
 LevelUp* open_level_up(JobScene* job, int n);
+// The same popup without buttons of its own: the job's home and next are the way on, so they
+// are drawn above the popup's darkening.
+LevelUp* open_level_up_without_buttons(JobScene* job, int n);
 
 }  // namespace jobs

@@ -615,6 +615,44 @@ TEST_F(RepairingTest, AChosenPictureFliesWithItsTrailThenDressesItsPlace) {
   EXPECT_EQ(lens->size(), (eng::Size{250, 250}));
 }
 
+// The picture and its trail end where the target is drawn, also while the layer is shrunk to
+// make room for a banner.
+TEST_F(RepairingTest, AChosenPictureEndsOnItsTargetInAnyLayerScale) {
+  toDecoration();
+  struct Case {
+    const char* what;
+    int banner;  // pixels of a 640 pixels high screen
+  };
+  const Case cases[] = {{"no banner", 0}, {"the stand-in's banner", 90}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine().store().set_bool("scaleY", true);
+    engine().store().set_int("adData", c.banner);
+    job_->setSceneScale(job_);
+    ASSERT_FLOAT_EQ(job_->scale_y(), 1.0f - c.banner / 640.0f);
+    eng::Sprite* target = job_->decoTargets[2];
+    eng::Vec2 end = target->parent()->to_world_point(target->position());
+    tap(centre(job_->decoButtons[2]));
+    eng::Vec2 from = centre(job_->thumbnails[2][job_->page][0]);
+    down(from);
+    double chosen = now() - kFrame;
+    up(from);
+    eng::Sprite* flying = nullptr;
+    for (auto& child : job_->children())
+      if (auto* s = dynamic_cast<eng::Sprite*>(child.get()); s && s->z_order() == 5) flying = s;
+    ASSERT_NE(flying, nullptr);
+    until(chosen + 0.7 - kFrame);  // its last frame in flight
+    eng::Vec2 last = job_->to_world_point(flying->position());
+    EXPECT_NEAR(last.x, end.x, 1);
+    EXPECT_NEAR(last.y, end.y, 1);
+    until(chosen + 0.7);
+    eng::Vec2 trail = job_->to_world_point(job_->cornerBurst->position());
+    EXPECT_NEAR(trail.x, end.x, 0.01);
+    EXPECT_NEAR(trail.y, end.y, 0.01);
+    until(now() + 1);
+  }
+}
+
 TEST_F(RepairingTest, APhotoHidesTheButtonsShowsThePanelAndIsSavedEveryTime) {
   eng::install_frame_writer(engine());
   toDecoration();
@@ -625,7 +663,7 @@ TEST_F(RepairingTest, APhotoHidesTheButtonsShowsThePanelAndIsSavedEveryTime) {
     EXPECT_FALSE(touchesOn());
     EXPECT_TRUE(buttonsHidden());
     EXPECT_FALSE(job_->grid->visible());
-    EXPECT_TRUE(job_->gridOpen) << "the photo leaves it as it was";
+    EXPECT_FALSE(job_->gridOpen) << "closed with the grid";
     up(centre(job_->cameraButton));
     auto captures = events("capture");
     ASSERT_EQ(captures.size(), size_t(photo));

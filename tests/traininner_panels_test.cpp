@@ -137,6 +137,11 @@ TEST_F(TrainInnerTest, GearsLandingDuringEachOthersReactionsCloseThePanelOnce) {
   EXPECT_EQ(closing.front(), (Step{0, kRoot, "GearMove"}));
   EXPECT_EQ(closing[1], (Step{0, kGear, "GearMove"}));
   EXPECT_EQ(closing.back(), (Step{4, kRoot, "btnAni3 looped"}));
+  // The later landings' checks leave the panel alone: its "GearMove" turns for all its 3 s.
+  std::vector<Step> panel;
+  for (auto& step : closing)
+    if (std::get<1>(step) == kGear) panel.push_back(step);
+  EXPECT_EQ(panel, (std::vector<Step>{{0, kGear, "GearMove"}}));
 }
 
 TEST_F(TrainInnerTest, TheTrayItemsLandInTurnAndBothFireTheCornerBurstAtTheTray) {

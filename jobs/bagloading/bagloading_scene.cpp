@@ -9,7 +9,6 @@
 #include "framework/timeline_steps.h"
 #include "jobs/job_links.h"
 #include "keys/keys.h"
-#include "scenes/level_up.h"
 
 using framework::numbered;
 using steps::loop;
@@ -79,5 +78,5 @@ void GamePlaySceneBagloading::setUpJob() {
 }
 
 void GamePlaySceneBagloading::openLevelUp() {
-  if (auto* popup = jobs::open_level_up(this, 4)) popup->returnnext();
+  jobs::open_level_up_without_buttons(this, 4);
 }

@@ -101,8 +101,9 @@ bool GamePlaySceneRepairing::decorate(eng::Vec2 p) {
 void GamePlaySceneRepairing::updateTexture(int, const std::string& imagePath, eng::Sprite* target,
                                            eng::Vec2 start) {
   using namespace eng::act;
-  // A world position, used as the end point in the layer: the two coincide.
-  eng::Vec2 w = target->parent()->to_world_point(target->position());
+  // Where the target is drawn, in the layer's space: the two differ while the layer is shrunk
+  // for a banner.
+  eng::Vec2 w = to_local(target->parent()->to_world_point(target->position()));
   gridFunOut();
   auto picture = eng::Sprite::make(imagePath);
   picture->set_position(start);

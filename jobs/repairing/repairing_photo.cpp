@@ -23,7 +23,9 @@ void GamePlaySceneRepairing::takePhoto() {
   nextButton->set_visible(false);
   homeButton->set_visible(false);
   cameraButton->set_visible(false);
+  // The grid goes with the photo and answers again once a decoration button shows it.
   grid->set_visible(false);
+  gridOpen = false;
   hideSoundBtn();
   for (auto* button : decoButtons) button->set_visible(false);
   buttonFrame->set_visible(false);

@@ -118,7 +118,7 @@ void GamePlaySceneRepairing::playDecoSound() {
 }
 
 bool GamePlaySceneRepairing::jobTouchDeclinedBeforeSparkle(eng::Vec2 p) {
-  if (cameraButton->bounds().contains(p)) takePhoto();
+  if (cameraButton->visible() && cameraButton->bounds().contains(p)) takePhoto();
   return touchSnapshot(to_world_point(p));
 }
 

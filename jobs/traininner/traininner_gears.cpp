@@ -44,6 +44,10 @@ void GamePlaySceneTrainInner::landGear(int k) {
   playEffect("sounds/gear-on.mp3");
   auto check = [this] {
     bool allSix = std::all_of(gearPlaced.begin(), gearPlaced.end(), [](bool b) { return b; });
+    // Once the panel is closing (every gear in, the latch cleared), the later landings' checks
+    // leave its "GearMove" to play its whole length.
+    auto& offered = gearPanel.itemAvailable;
+    if (!allSix && std::none_of(offered.begin(), offered.end(), [](bool b) { return b; })) return;
     if (!allSix) {
       busy = false;
       loop(gearPanel.timeline, "itemAni");

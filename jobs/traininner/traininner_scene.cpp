@@ -11,7 +11,6 @@
 #include "framework/timeline_steps.h"
 #include "jobs/job_links.h"
 #include "keys/keys.h"
-#include "scenes/level_up.h"
 
 using framework::numbered;
 using steps::loop;
@@ -170,5 +169,5 @@ void GamePlaySceneTrainInner::letPanelItemGo() {
 }
 
 void GamePlaySceneTrainInner::openLevelUp() {
-  if (LevelUp* popup = jobs::open_level_up(this, 5)) popup->returnnext();
+  jobs::open_level_up_without_buttons(this, 5);
 }
