@@ -4,6 +4,7 @@
 find_program(STATION_RSVG rsvg-convert REQUIRED)
 find_program(STATION_SOX sox REQUIRED)
 find_program(STATION_ESPEAK espeak-ng REQUIRED)
+find_program(STATION_PNGQUANT pngquant REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(STATION_ASSET_ROOT ${CMAKE_BINARY_DIR}/assets)
@@ -12,14 +13,27 @@ function(station_asset_file out)
   set_property(GLOBAL APPEND PROPERTY STATION_ASSET_FILES ${out})
 endfunction()
 
+# Every picture is drawn at full colour into the build folder, then reduced to a palette into
+# the tree (cmake/quantise_png.cmake). Sets, for the picture NAME, `drawn` (the full-colour
+# file), `drawn_dir` and `quantise` (the command of the second stage) in the caller.
+set(STATION_QUANTISE ${CMAKE_SOURCE_DIR}/cmake/quantise_png.cmake)
+macro(station_png_stages name)
+  set(drawn ${CMAKE_CURRENT_BINARY_DIR}/drawn/${name}.png)
+  get_filename_component(drawn_dir ${drawn} DIRECTORY)
+  set(quantise COMMAND ${CMAKE_COMMAND} -DPNGQUANT=${STATION_PNGQUANT} -DIN=${drawn}
+    -DOUT=${STATION_ASSET_ROOT}/${name}.png -P ${STATION_QUANTISE})
+endmacro()
+
 # An SVG drawing rasterised at the size it declares: SRC -> root/NAME.png.
 function(station_svg src name)
   set(out ${STATION_ASSET_ROOT}/${name}.png)
+  station_png_stages(${name})
   get_filename_component(dir ${out} DIRECTORY)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${STATION_RSVG} --output ${out} ${src}
-    DEPENDS ${src}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir} ${drawn_dir}
+    COMMAND ${STATION_RSVG} --output ${drawn} ${src}
+    ${quantise}
+    DEPENDS ${src} ${STATION_QUANTISE}
     COMMENT "Drawing ${name}.png" VERBATIM)
   station_asset_file(${out})
 endfunction()
@@ -27,11 +41,13 @@ endfunction()
 # The same drawing scaled to WIDTH x HEIGHT: SRC -> root/NAME.png (thumbnails).
 function(station_svg_scaled src name width height)
   set(out ${STATION_ASSET_ROOT}/${name}.png)
+  station_png_stages(${name})
   get_filename_component(dir ${out} DIRECTORY)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${STATION_RSVG} --width ${width} --height ${height} --output ${out} ${src}
-    DEPENDS ${src}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir} ${drawn_dir}
+    COMMAND ${STATION_RSVG} --width ${width} --height ${height} --output ${drawn} ${src}
+    ${quantise}
+    DEPENDS ${src} ${STATION_QUANTISE}
     COMMENT "Drawing ${name}.png" VERBATIM)
   station_asset_file(${out})
 endfunction()

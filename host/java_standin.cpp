@@ -61,8 +61,8 @@ void save_photo(const fs::path& writable) {
 
 class JavaStandin::State {
  public:
-  State(Session& session, Clock clock)
-      : session_(session), engine_(session.engine), clock_(clock) {}
+  State(Session& session, Clock clock, Adverts adverts)
+      : session_(session), engine_(session.engine), clock_(clock), adverts_(adverts) {}
 
   void start_worker() {
     worker_ = std::thread([this] { work(); });
@@ -84,7 +84,15 @@ class JavaStandin::State {
   void receive(const std::string& message) {
     std::string name = name_of(message);
     std::lock_guard lock(mutex_);
-    if (name == "loadAdMobBanner") {
+    if (name == "savePhoto") {
+      fs::path writable = engine_.files().writable_dir();
+      later(0, [writable] { save_photo(writable); });
+    } else if (adverts_ == Adverts::none) {
+      if (name == "callUnityAd10" || name == "callUnityAd20" || name == "callUnityAd30")
+        later(0, [this, code = name.substr(name.size() - 2)] {
+          answer_with("returnFromUnity", code);
+        });
+    } else if (name == "loadAdMobBanner") {
       long height = std::lround(90.0 * engine_.view().frame.h / 640.0);
       later(1, [this, height] { answer_with("returnFromBanner", std::to_string(height)); });
     } else if (name == "showAd" || name == "hideAd") {
@@ -97,9 +105,6 @@ class JavaStandin::State {
     } else if (name == "callUnityAd10" || name == "callUnityAd20" || name == "callUnityAd30") {
       std::string code = name.substr(name.size() - 2);
       show_card(Card::video, 3, [this, code] { answer_with("returnFromUnity", code); });
-    } else if (name == "savePhoto") {
-      fs::path writable = engine_.files().writable_dir();
-      later(0, [writable] { save_photo(writable); });
     }
   }
 
@@ -190,6 +195,7 @@ class JavaStandin::State {
   Session& session_;
   eng::Engine& engine_;
   const Clock clock_;
+  const Adverts adverts_;
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -202,8 +208,8 @@ class JavaStandin::State {
   std::thread worker_;
 };
 
-JavaStandin::JavaStandin(Session& session, Clock clock)
-    : state_(std::make_shared<State>(session, clock)) {
+JavaStandin::JavaStandin(Session& session, Clock clock, Adverts adverts)
+    : state_(std::make_shared<State>(session, clock, adverts)) {
   std::weak_ptr<State> weak = state_;
   bridge::set_java_receiver([weak](const std::string& message) {
     if (auto s = weak.lock()) s->receive(message);

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop stand-in for the Java side: does what the Android activity would with the
 // game's messages and answers through the session's handler of messages from the Java side
-// (the bridge's native entry, as the JNI entry uses it).
+// (the bridge's native entry, as the JNI entry uses it). With adverts:
 //   "loadAdMobBanner"       after 1 s: "returnFromBanner" with the banner height (90 device
 //                           pixels at 640 of window height, scaled with the window)
 //   "showAd" / "hideAd"     the banner strip is shown / hidden
@@ -10,6 +10,9 @@
 //   "callUnityAd10/20/30"   a video card for 3 s, then "returnFromUnity" with 10, 20 or 30
 //   "savePhoto"             copies "GalleryImageName.png" of the writable folder into its
 //                           gallery/ folder under a new name
+// Ad-free, as when a person plays and there is no advertising to stand in for: no banner
+// answer (the scene keeps its full height), no cards, "returnFromUnity" at once (the lock's
+// own opening plays), and the photo copied as above.
 #include <memory>
 
 #include "host/session.h"
@@ -24,10 +27,11 @@ class JavaStandin {
            // between the session's steps
   };
   enum class Card { none, advertisement, video };
+  enum class Adverts { shown, none };
 
   // Installs itself as the bridge's receiver (and, on the game clock, a hook before each of
   // the session's steps) until it is destroyed.
-  JavaStandin(Session& session, Clock clock);
+  JavaStandin(Session& session, Clock clock, Adverts adverts);
   ~JavaStandin();
   JavaStandin(const JavaStandin&) = delete;
   JavaStandin& operator=(const JavaStandin&) = delete;

@@ -110,13 +110,9 @@ int main(int argc, char** argv) {
   // Made once the game has set its hooks, and kept until the stand-in's thread has stopped.
   std::optional<host::Recorder> recorder;
   std::optional<host::JavaStandin> java_side;
-  if (options->java_side)
-    java_side.emplace(session,
-                      window ? host::JavaStandin::Clock::wall : host::JavaStandin::Clock::game);
-  if (java_side)
-    session.window_overlay = [&java_side](SDL_Renderer*, eng::Canvas& canvas, eng::Size) {
-      host::draw_standin(*java_side, canvas);
-    };
+  host::install_java_side(session, options->java_side,
+                          window ? host::JavaStandin::Clock::wall : host::JavaStandin::Clock::game,
+                          java_side);
   host::launch_game(session);
   if (!options->record.empty() && !recorder.emplace(session, options->record).ok()) {
     std::fprintf(stderr, "station: cannot write recording %s\n", options->record.c_str());

@@ -10,7 +10,7 @@ const char* const kVersion = STATION_VERSION;
 
 const char* const kUsage =
     "usage: station [--headless] [--script FILE] [--trace FILE|-] [--shots DIR] [--data DIR]\n"
-    "               [--assets DIR] [--java-side auto|none] [--seed N] [--seconds S] "
+    "               [--assets DIR] [--java-side adfree|auto|none] [--seed N] [--seconds S] "
     "[--autoplay]\n"
     "               [--fullscreen] [--record FILE] [--help] [--version]\n"
     "Plays Station Jobs in a window, or headless on a fixed clock for tests and demos.\n"
@@ -25,8 +25,9 @@ const char* const kUsage =
     "fresh one)\n"
     "  --assets DIR          the built asset tree (default: found beside station or in its build "
     "tree)\n"
-    "  --java-side auto|none what answers the Java side: the desktop stand-in, or none (default: "
-    "auto)\n"
+    "  --java-side adfree|auto|none\n"
+    "                        who answers the Java side: ad-free, the stand-in, nobody (default: "
+    "adfree)\n"
     "  --seed N              seeds the random choice of sound variants (default: 1)\n"
     "  --seconds S           stops at S s of game time (default: headless, 10 if no --script or "
     "--autoplay)\n"
@@ -76,11 +77,16 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       if (!value(o.assets)) return std::nullopt;
     } else if (a == "--java-side") {
       if (!value(v)) return std::nullopt;
-      if (v != "auto" && v != "none") {
-        error = "--java-side takes auto or none, not " + v;
+      if (v == "adfree") {
+        o.java_side = Options::JavaSide::ad_free;
+      } else if (v == "auto") {
+        o.java_side = Options::JavaSide::standin;
+      } else if (v == "none") {
+        o.java_side = Options::JavaSide::none;
+      } else {
+        error = "--java-side takes adfree, auto or none, not " + v;
         return std::nullopt;
       }
-      o.java_side = v == "auto";
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);

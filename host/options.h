@@ -14,7 +14,13 @@ struct Options {
   std::string shots;  // empty: a headless run writes no screenshot
   std::string data;
   std::string assets;
-  bool java_side = true;
+  // Who answers the Java side's messages (host/java_standin.h).
+  enum class JavaSide {
+    ad_free,  // no value given: a person plays, there is no advertising to stand in for
+    standin,  // "auto": the desktop stand-in, banner and cards included, for tests and demos
+    none,     // nothing answers
+  };
+  JavaSide java_side = JavaSide::ad_free;
   uint32_t seed = 1;
   std::optional<double> seconds;
   bool autoplay = false;

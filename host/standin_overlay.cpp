@@ -18,8 +18,6 @@ void play_sign(eng::Canvas& c, float cx, float cy, float size) {
   }
 }
 
-}  // namespace
-
 void draw_standin(const JavaStandin& standin, eng::Canvas& canvas) {
   if (standin.banner_shown()) {
     box(canvas, 0, 640 - kBannerHeight, 960, kBannerHeight, {236, 240, 241});
@@ -38,6 +36,19 @@ void draw_standin(const JavaStandin& standin, eng::Canvas& canvas) {
     case JavaStandin::Card::none:
       break;
   }
+}
+
+}  // namespace
+
+void install_java_side(Session& session, Options::JavaSide side, JavaStandin::Clock clock,
+                       std::optional<JavaStandin>& standin) {
+  if (side == Options::JavaSide::none) return;
+  standin.emplace(session, clock,
+                  side == Options::JavaSide::standin ? JavaStandin::Adverts::shown
+                                                     : JavaStandin::Adverts::none);
+  session.window_overlay = [&standin](SDL_Renderer*, eng::Canvas& canvas, eng::Size) {
+    draw_standin(*standin, canvas);
+  };
 }
 
 }  // namespace host

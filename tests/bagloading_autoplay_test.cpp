@@ -51,7 +51,8 @@ TEST_F(BagloadingAutoplayTest, PlaysTheWholeJobToItsPopupWithAScreenshotOfEveryT
 
 TEST_F(BagloadingAutoplayTest, GoesOnFromThePopupThroughTheLockedNextOnceTheVideoIsWatched) {
   testing_support::StandInJobs standIns;
-  host::JavaStandin java(session_, host::JavaStandin::Clock::game);
+  host::JavaStandin java(session_, host::JavaStandin::Clock::game,
+                         host::JavaStandin::Adverts::shown);
   start(GamePlaySceneBagloading::createScene());
   play(true, 30 * 400, "StandInJob5");
   EXPECT_EQ(events("entered").back().str("class"), "StandInJob5");

@@ -18,15 +18,15 @@ struct HeadlessBridge : ::testing::Test {
   }
   ~HeadlessBridge() override { fs::remove_all(dir); }
 
-  // Runs station on `script`; returns the trace's receive, key, send and error lines from
-  // the first receive on.
+  // Runs station on `script` (with the default Java side for ""); returns the trace's receive, key,
+  // send and error lines from the first receive on.
   Lines run(const std::string& script, const std::string& java_side) {
     std::ofstream(dir / "script.txt") << script;
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " STATION_BINARY
-                      " --headless --trace - --java-side " +
-                      java_side + " --script " + (dir / "script.txt").string() + " --assets " +
-                      (dir / "assets").string() + " --data " + (dir / "data").string() + " >" +
-                      (dir / "trace.txt").string() + " 2>" + (dir / "err.txt").string();
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " STATION_BINARY " --headless --trace -" +
+                      (java_side.empty() ? "" : " --java-side " + java_side) + " --script " +
+                      (dir / "script.txt").string() + " --assets " + (dir / "assets").string() +
+                      " --data " + (dir / "data").string() + " >" + (dir / "trace.txt").string() +
+                      " 2>" + (dir / "err.txt").string();
     int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read(dir / "err.txt");
     Lines out;
@@ -89,6 +89,8 @@ TEST_F(HeadlessBridge, StandInAnswersTheBannerRequestAfterOneSecond) {
   ASSERT_GE(got.size(), banner.size());
   EXPECT_EQ(Lines(got.begin(), got.begin() + banner.size()), banner);
   EXPECT_TRUE(run("wait 1.5\n", "none").empty());
+  for (const char* ad_free : {"", "adfree"})
+    EXPECT_TRUE(run("wait 1.5\n", ad_free).empty()) << "no banner answer without adverts";
 }
 
 }  // namespace

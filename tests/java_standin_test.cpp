@@ -1,5 +1,5 @@
-// The desktop stand-in for the Java side on the game clock: its answers, their game times,
-// and what it leaves for a window to draw.
+// The desktop stand-in for the Java side on the game clock, with adverts and without: its
+// answers, their game times, and what it leaves for a window to draw.
 #include "host/java_standin.h"
 
 #include <fstream>
@@ -11,9 +11,9 @@ namespace {
 using Card = host::JavaStandin::Card;
 namespace fs = std::filesystem;
 
-class JavaStandinTest : public testing_support::EngineTest {
+class StandinTest : public testing_support::EngineTest {
  protected:
-  JavaStandinTest() : session_(engine(), data_ / "shots") {}
+  StandinTest() : session_(engine(), data_ / "shots") {}
   void frames(int n) {
     for (int i = 0; i < n; ++i) session_.frame();
   }
@@ -25,7 +25,18 @@ class JavaStandinTest : public testing_support::EngineTest {
     return out;
   }
   host::Session session_;
-  host::JavaStandin standin_{session_, host::JavaStandin::Clock::game};
+};
+
+class JavaStandinTest : public StandinTest {
+ protected:
+  host::JavaStandin standin_{session_, host::JavaStandin::Clock::game,
+                             host::JavaStandin::Adverts::shown};
+};
+
+class AdFreeTest : public StandinTest {
+ protected:
+  host::JavaStandin standin_{session_, host::JavaStandin::Clock::game,
+                             host::JavaStandin::Adverts::none};
 };
 
 TEST_F(JavaStandinTest, AnswersAtFixedGameTimes) {
@@ -143,6 +154,41 @@ TEST_F(JavaStandinTest, OtherMessagesGetNoAnswer) {
     bridge::SendMessageWithParams(name);
   frames(200);
   EXPECT_TRUE(events("receive").empty());
+}
+
+TEST_F(AdFreeTest, WatchesEveryVideoAtOnceAndShowsNoAdvert) {
+  for (const char* code : {"10", "20", "30"}) {
+    SCOPED_TRACE(code);
+    trace_.clear();
+    bridge::SendMessageWithParams(std::string("callUnityAd") + code);
+    EXPECT_EQ(standin_.card(), Card::none);
+    frames(1);  // answered before the next step
+    auto got = events("receive");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].str("text"),
+              std::string(R"({"calling_method_name":"returnFromUnity","calling_method_params":)") +
+                  R"({"bundleid":")" + code + R"("}})");
+    EXPECT_TRUE(engine().store().get_bool(std::string("video") + code + "Viewed", false));
+  }
+  trace_.clear();
+  bridge::SendMessageWithParams("loadAdMobBanner");
+  bridge::SendMessageWithParams("showAd");
+  bridge::SendMessageWithParams("loadAdMobInterstitial",
+                                bridge::Param::Dict{{"bundleid", "loadADMob"}});
+  bridge::SendMessageWithParams("requestAdMobInterstitial");
+  EXPECT_FALSE(standin_.banner_shown());
+  EXPECT_EQ(standin_.card(), Card::none);
+  frames(200);
+  EXPECT_TRUE(answers().empty()) << "no banner answer: the scene keeps its full height";
+  EXPECT_FALSE(engine().store().get_bool("scaleY", false));
+}
+
+TEST_F(AdFreeTest, SavePhotoStillReachesTheGallery) {
+  { std::ofstream(data_ / "GalleryImageName.png", std::ios::binary) << "photo"; }
+  bridge::SendMessageWithParams("savePhoto");
+  frames(1);
+  EXPECT_TRUE(fs::is_regular_file(data_ / "gallery" / "photo-1.png"));
+  EXPECT_TRUE(events("error").empty());
 }
 
 }  // namespace

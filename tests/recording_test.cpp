@@ -68,8 +68,9 @@ TEST_F(Recording, APlayInTheWindowReplaysHeadlessWithTheSameTrace) {
                     "SDL_AUDIODRIVER=dummy";
   auto recording = dir_ / "recording.txt";
   ASSERT_EQ(station(env,
-                    std::string("--script ") + STATION_TEST_DATA + "/window_play.txt --record " +
-                        recording.string() + " --trace " + (dir_ / "window.jsonl").string(),
+                    std::string("--java-side auto --script ") + STATION_TEST_DATA +
+                        "/window_play.txt --record " + recording.string() + " --trace " +
+                        (dir_ / "window.jsonl").string(),
                     "window"),
             0)
       << text_of(dir_ / "window.err");

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(AtOnceAndQueued, RepairingAutoplayTest,
                          ::testing::Values(eng::FrameWrites::at_once, eng::FrameWrites::queued));
 
 TEST_P(RepairingAutoplayTest, PlaysTheWholeJobDecoratesItAndSavesAPhotoIntoTheGallery) {
-  host::JavaStandin java(session_, host::JavaStandin::Clock::game);
+  host::JavaStandin java(session_, host::JavaStandin::Clock::game,
+                         host::JavaStandin::Adverts::shown);
   start(GamePlaySceneRepairing::createScene());
   auto* job = dynamic_cast<GamePlaySceneRepairing*>(director().scene()->children()[0].get());
   ASSERT_NE(job, nullptr);

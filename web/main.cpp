@@ -47,12 +47,7 @@ class WebGame {
         o.trace, [e = engine_.get()] { return e->director().time(); });
     session_ = std::make_unique<host::Session>(*engine_, o.shots);
     session_->java = [](const std::string& text) { bridge::receive_from_java(text); };
-    if (o.java_side) {
-      java_side_.emplace(*session_, host::JavaStandin::Clock::game);
-      session_->window_overlay = [this](SDL_Renderer*, eng::Canvas& canvas, eng::Size) {
-        host::draw_standin(*java_side_, canvas);
-      };
-    }
+    host::install_java_side(*session_, o.java_side, host::JavaStandin::Clock::game, java_side_);
     host::launch_game(*session_);
     run_ = web::BrowserRun::open(*session_, o.seconds ? *o.seconds : INFINITY, o.headless, why);
     if (!run_) {

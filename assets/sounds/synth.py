@@ -18,6 +18,11 @@ NOTE = re.compile(r"^([A-G])(#|b)?(\d)$")
 SEMITONE = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
 
 
+# MP3 bit rates in kbit/s: a short mono effect keeps its sound at half of what music needs.
+EFFECT_KBPS, MUSIC_KBPS = 48, 64
+LONGEST_EFFECT_SECONDS = 10
+
+
 class RecipeError(Exception):
     pass
 
@@ -26,6 +31,12 @@ def run(args):
     done = subprocess.run(args, capture_output=True, text=True)
     if done.returncode != 0:
         raise RecipeError(f"{args[0]} failed: {done.stderr.strip()}")
+    return done.stdout
+
+
+def bit_rate(sound):
+    seconds = float(run(["soxi", "-D", sound]))
+    return EFFECT_KBPS if seconds <= LONGEST_EFFECT_SECONDS else MUSIC_KBPS
 
 
 def note_frequency(token):
@@ -127,8 +138,10 @@ class Builder:
             joined.append(path)
         mixed = self.new_file()
         run(["sox", "-m", *joined, mixed] if len(joined) > 1 else ["sox", joined[0], mixed])
+        final = self.new_file()
+        run(["sox", mixed, final, *self.final, "norm", "-1"])
         partial = out + ".part.mp3"
-        run(["sox", mixed, "-C", "96", partial, *self.final, "norm", "-1"])
+        run(["sox", final, "-C", str(bit_rate(final)), partial])
         shutil.move(partial, out)
 
 

@@ -13,7 +13,8 @@ class JavaStandinWallClock : public testing_support::EngineTest {};
 
 TEST_F(JavaStandinWallClock, BannerAnswerArrivesFromAnotherThreadAfterASecond) {
   host::Session session(engine(), data_ / "shots");
-  host::JavaStandin standin(session, host::JavaStandin::Clock::wall);
+  host::JavaStandin standin(session, host::JavaStandin::Clock::wall,
+                            host::JavaStandin::Adverts::shown);
   EXPECT_TRUE(session.before_step.empty());
   auto start = std::chrono::steady_clock::now();
   bridge::SendMessageWithParams("showAd");

@@ -20,7 +20,8 @@ TEST_F(RecorderThreads, AnAnswerFromAnotherThreadIsWrittenBetweenTheStepsAroundI
   {
     host::Recorder recorder(session, file.string());
     ASSERT_TRUE(recorder.ok());
-    host::JavaStandin standin(session, host::JavaStandin::Clock::wall);
+    host::JavaStandin standin(session, host::JavaStandin::Clock::wall,
+                              host::JavaStandin::Adverts::shown);
     bridge::SendMessageWithParams("loadAdMobBanner");
     auto start = std::chrono::steady_clock::now();
     auto& store = engine().store();
