@@ -2,6 +2,7 @@
 one folder on 127.0.0.1: what the browser tests of the web build need, with nothing but
 Python's standard library."""
 import base64
+import fcntl
 import functools
 import http.server
 import json
@@ -62,8 +63,11 @@ class Browser:
         self._from_browser, from_browser_w = os.pipe()
 
         def pipes_as_3_and_4():
-            os.dup2(to_browser_r, 3)
-            os.dup2(from_browser_w, 4)
+            # Copies above 4 first: either end may itself be 3 or 4, and dup2 of a descriptor
+            # onto itself would leave it to be closed at exec.
+            ends = [fcntl.fcntl(fd, fcntl.F_DUPFD, 5) for fd in (to_browser_r, from_browser_w)]
+            for target, end in zip((3, 4), ends):
+                os.dup2(end, target)
 
         self.proc = subprocess.Popen([find_chromium(), *flags, "about:blank"],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
