@@ -79,7 +79,7 @@ TEST_F(Recording, APlayInTheWindowReplaysHeadlessWithTheSameTrace) {
   auto played = lines_of(dir_ / "window.jsonl");
   auto script = lines_of(recording);
   // The play had what the recorder must keep: the stand-in's answer from its own thread,
-  // the lifecycle, a rubbing stage's moves.
+  // the lifecycle, moves, and a tap the game answers after them.
   auto find = [&](const std::string& prefix) {
     for (size_t i = 0; i < script.size(); ++i)
       if (script[i].starts_with(prefix)) return i;
@@ -89,11 +89,12 @@ TEST_F(Recording, APlayInTheWindowReplaysHeadlessWithTheSameTrace) {
                                                      [](auto&l) { return l.starts_with("move "); });
   ASSERT_LT(java, script.size());
   ASSERT_LT(find("background"), script.size());
-  ASSERT_GT(moves, 100u);
+  ASSERT_GT(moves, 10u);
 
   EXPECT_EQ(replay(script, "replay"), played);
 
-  // Each input the recording keeps changes what the game does when it is left out.
+  // Each input the recording keeps changes what the game does when it is left out: without a
+  // move or a wait, what follows comes at another step.
   size_t last_move = script.size() - 1;
   while (!script[last_move].starts_with("move ")) --last_move;
   size_t wait_after_java = java + 1;
@@ -102,7 +103,7 @@ TEST_F(Recording, APlayInTheWindowReplaysHeadlessWithTheSameTrace) {
     const char* name;
     size_t line;
   } dropped[] = {
-      {"a move of the rubbing", last_move - 50},
+      {"a move", last_move - 5},
       {"a wait", wait_after_java},
       {"the Java side's answer", java},
   };
