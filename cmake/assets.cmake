@@ -60,7 +60,7 @@ function(station_sound src name)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND ${Python3_EXECUTABLE} ${driver} ${src} ${out}
-    DEPENDS ${src} ${driver}
+    DEPENDS ${src} ${driver} ${CMAKE_SOURCE_DIR}/assets/sounds/levels.py
     COMMENT "Synthesising ${name}.mp3" VERBATIM)
   station_asset_file(${out})
 endfunction()

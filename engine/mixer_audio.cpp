@@ -15,6 +15,11 @@ constexpr int kFirstChannels = 16;
 // Beyond this many effects at once a new one is dropped.
 constexpr int kMostChannels = 64;
 
+// Every sound file peaks at -1 dBFS at most (0.89). At these levels the music, a voice and
+// two effects together peak at 0.89 * (0.35 + 3 * 0.25) = 0.98 and never clip.
+constexpr float kMusicLevel = 0.35f;
+constexpr float kEffectLevel = 0.25f;
+
 int mixer_level(float fraction) {
   return static_cast<int>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -34,6 +39,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string& why) {
     return nullptr;
   }
   Mix_AllocateChannels(kFirstChannels);
+  Mix_VolumeMusic(mixer_level(kMusicLevel));
   return std::unique_ptr<MixerAudio>(new MixerAudio());
 }
 
@@ -56,7 +62,7 @@ void MixerAudio::play_music(const std::filesystem::path& file, bool loop) {
 }
 
 void MixerAudio::set_music_volume(float volume) {
-  Mix_VolumeMusic(mixer_level(volume));
+  Mix_VolumeMusic(mixer_level(volume * kMusicLevel));
 }
 
 Mix_Chunk* MixerAudio::chunk(const std::filesystem::path& file) {
@@ -86,7 +92,7 @@ void MixerAudio::play_effect(const std::filesystem::path& file, bool loop, float
   pan = std::clamp(pan, -1.0f, 1.0f);
   Mix_SetPanning(ch, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - pan))),
                  static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + pan))));
-  Mix_Volume(ch, mixer_level(gain));
+  Mix_Volume(ch, mixer_level(gain * kEffectLevel));
   Mix_PlayChannel(ch, c, loop ? -1 : 0);
 }
 

@@ -7,7 +7,7 @@ packages=(
   libjansson-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   openjdk-17-jdk-headless
-  librsvg2-bin pngquant sox libsox-fmt-mp3 espeak-ng lame fonts-dejavu-core
+  librsvg2-bin pngquant sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng lame fonts-dejavu-core
   xvfb xauth
   "$@"
 )

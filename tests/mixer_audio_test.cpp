@@ -47,9 +47,12 @@ class MixerAudioTest : public EngineTest {
 
 TEST_F(MixerAudioTest, MusicAndSeveralEffectsPlayTogether) {
   audio().play_music("tune.mp3", true);
+  audio().set_music_volume(1);
+  int full = Mix_VolumeMusic(-1);
   audio().set_music_volume(0.5f);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
-  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  EXPECT_GT(full, 0);
+  EXPECT_NEAR(Mix_VolumeMusic(-1), full / 2, 1) << "the volume scales the music's level";
   audio().play_effect("tone.wav", false);
   audio().play_effect("high.wav", true, 1, -1);
   audio().play_effect("tone.mp3", false);  // missing: reported by the facade

@@ -10,7 +10,16 @@ import subprocess
 import sys
 import tempfile
 
+import levels
+
 RATE = "44100"
+# Every file peaks at most here once encoded (the decoder's overshoot included), and each
+# spoken line has this loudness, so the voices sound alike.
+MOST_PEAK_DB = -1.0
+PEAK_DB = -1.5
+SPOKEN_LOUDNESS_DB = -16.0
+# The natural voice (Debian's festival and festvox-us-slt-hts); espeak-ng where it is missing.
+FESTIVAL_VOICE = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts"
 WAVES = {"sine", "square", "triangle", "sawtooth", "trapezium", "exp", "whitenoise",
          "pinknoise", "brownnoise", "tpdfnoise", "pluck"}
 COMMENT = re.compile(r"(^|\s)#.*")  # a '#' inside a word is a sharp: F#4
@@ -56,6 +65,7 @@ class Builder:
         self.tracks = [[]]
         self.final = []
         self.voice = ["en-us+f3", "150", "60"]
+        self.spoken = False
 
     def new_file(self):
         self.count += 1
@@ -101,9 +111,22 @@ class Builder:
     def say(self, text, effects):
         raw = self.new_file()
         name, speed, pitch = self.voice
-        run(["espeak-ng", "-v", name, "-s", speed, "-p", pitch, "-w", raw, text])
         out = self.new_file()
-        run(["sox", raw, "-r", RATE, "-c", "1", out, *effects])
+        if shutil.which("text2wave") and os.path.isdir(FESTIVAL_VOICE):
+            # The recipe's speed and pitch are espeak-ng's (words a minute, 0..99): 150 and 60
+            # give the voice as it is, a little slower than it speaks by itself; a warm tone.
+            done = subprocess.run(["text2wave", "-eval", "(voice_cmu_us_slt_arctic_hts)", "-o",
+                                   raw], input=text, capture_output=True, text=True)
+            if done.returncode != 0:
+                raise RecipeError(f"text2wave failed: {done.stderr.strip()}")
+            tempo = f"{0.9 * float(speed) / 150:.3f}"
+            cents = str(int((float(pitch) - 60) * 10))
+            run(["sox", raw, "-r", RATE, "-c", "1", out, "tempo", "-s", tempo, "pitch", cents,
+                 "bass", "+3", "treble", "-2", *effects])
+        else:
+            run(["espeak-ng", "-v", name, "-s", speed, "-p", pitch, "-w", raw, text])
+            run(["sox", raw, "-r", RATE, "-c", "1", out, *effects])
+        self.spoken = True
         self.add(out)
 
     def line(self, text):
@@ -138,11 +161,35 @@ class Builder:
             joined.append(path)
         mixed = self.new_file()
         run(["sox", "-m", *joined, mixed] if len(joined) > 1 else ["sox", joined[0], mixed])
-        final = self.new_file()
-        run(["sox", mixed, final, *self.final, "norm", "-1"])
+        # Headroom before the final effects, so that they cannot clip; the level is set below.
+        shaped = self.new_file()
+        run(["sox", mixed, shaped, "gain", "-6", *self.final])
+        data = levels.samples(shaped)
+        peak = levels.peak_db(data)
+        gain = PEAK_DB - peak
+        if self.spoken:
+            gain = min(gain, SPOKEN_LOUDNESS_DB - levels.loudness_db(data))
         partial = out + ".part.mp3"
-        run(["sox", final, "-C", str(bit_rate(final)), partial])
+        try:
+            self.encode(shaped, partial, gain)
+        except (RecipeError, OSError):
+            if os.path.exists(partial):
+                os.remove(partial)
+            raise
         shutil.move(partial, out)
+
+    @staticmethod
+    def encode(shaped, partial, gain):
+        # MP3 overshoots the peak a little; lower the level until the decoded file keeps it.
+        kbps = str(bit_rate(shaped))
+        for _ in range(6):
+            run(["sox", shaped, "-C", kbps, partial, "gain", f"{gain:.2f}"])
+            over = levels.peak_db(levels.samples(partial)) - MOST_PEAK_DB
+            if over <= 0:
+                break
+            gain -= over + 0.5
+        else:
+            raise RecipeError(f"the encoded file still peaks {over:.2f} dB too high")
 
 
 def main():
