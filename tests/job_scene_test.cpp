@@ -11,6 +11,7 @@
 #include "engine/action.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "framework/drag_items.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -22,8 +23,8 @@ std::unique_ptr<eng::Scene> next_stand_in() {
   return std::make_unique<eng::Scene>("NextJob");
 }
 
-// The smallest job: one draggable item at (700, 300) that snaps back when let go, and a
-// completion on a tap at the far right.
+// The smallest job: one draggable item at (700, 300) with a target far away, held through
+// the drag helper and snapping back when let go, and a completion on a tap at the far right.
 class TestJob : public JobScene {
  public:
   explicit TestJob(const JobValues& v) : JobScene(v) {}
@@ -33,7 +34,7 @@ class TestJob : public JobScene {
     return job;
   }
   eng::Node* item = nullptr;
-  bool dragging = false;
+  framework::DragItems items;
   int popups = 0;
   std::vector<eng::Vec2> began;
 
@@ -44,21 +45,23 @@ class TestJob : public JobScene {
     n->set_anchor({0.5f, 0.5f});
     n->set_position(700, 300);
     item = add(std::move(n), 3);
+    auto target = std::make_unique<eng::Node>();
+    target->set_size({60, 60});
+    target->set_anchor({0.5f, 0.5f});
+    target->set_position(100, 500);
+    items.add(item, add(std::move(target), 3));
+    items.itemAvailable[0] = true;
   }
   void opening() override {}
   bool jobTouchBegan(eng::Vec2 p) override {
     began.push_back(p);
     if (p.x > 900) runCompletion();
-    dragging = item->bounds().contains(p);
+    items.pickUp(p);
     return true;
   }
-  void jobTouchMoved(eng::Vec2 p) override {
-    if (dragging) item->set_position(p);
-  }
+  void jobTouchMoved(eng::Vec2 p) override { items.hold(p, framework::Landing::FingerInTarget); }
   void jobTouchEnded(eng::Vec2) override {
-    if (!dragging) return;
-    dragging = false;
-    snapBack(item, {700, 300}, nullptr);
+    if (int k = items.letGo(); k >= 0) snapBack(items.items[k], items.itemHome[k], nullptr);
   }
   void openLevelUp() override { ++popups; }
 };
@@ -226,6 +229,23 @@ TEST_F(JobSceneTest, ASnapBackBlocksTouchesForHalfASecond) {
   EXPECT_FALSE(job_->busy);
   tap({100, 100});
   EXPECT_EQ(job_->began.size(), 2u);
+}
+
+// What was let go is held no more: a later touch that takes nothing moves nothing, and its
+// end sends nothing home.
+TEST_F(JobSceneTest, AfterALetGoATouchThatTakesNothingMovesNothing) {
+  start_job(values());
+  down({700, 300});
+  move({400, 200});
+  up({400, 200});
+  seconds(0.5);
+  ASSERT_FALSE(job_->busy);
+  down({300, 100});
+  move({350, 150});
+  EXPECT_EQ(job_->item->position(), (eng::Vec2{700, 300}));
+  up({350, 150});
+  EXPECT_FALSE(job_->busy);
+  EXPECT_EQ(job_->items.held(), -1);
 }
 
 TEST_F(JobSceneTest, ACancelledTouchReleasesLikeALiftedFinger) {

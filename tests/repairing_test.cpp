@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <tuple>
 
@@ -690,6 +691,60 @@ TEST_F(RepairingTest, APhotoHidesTheButtonsShowsThePanelAndIsSavedEveryTime) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), R"({"calling_method_name":"savePhoto"})"), 2);
   EXPECT_EQ(count("effect", "path", "sounds/save.mp3"), 2u);
   EXPECT_TRUE(events("error").empty());
+}
+
+// The close button presses in as it answers: back to scale 1.0 and tinted grey in 0.2 s, then
+// up to 1.2 and white again in 0.2 s more.
+TEST_F(RepairingTest, TheCloseButtonPressesInGreyAndComesBackLarger) {
+  eng::install_frame_writer(engine());
+  toDecoration();
+  tap(centre(job_->cameraButton));
+  until(now() + 3.5);
+  eng::Node* cross = job_->closeButton;
+  cross->set_scale(1.5f);  // so that the first scale shows
+  down(centre(cross));
+  double pressed = now() - kFrame;
+  up(centre(cross));
+  until(pressed + 0.2);
+  EXPECT_FLOAT_EQ(cross->scale_x(), 1.0f);
+  EXPECT_EQ(cross->color(), (eng::Color3{190, 190, 190}));
+  until(pressed + 0.4);
+  EXPECT_FLOAT_EQ(cross->scale_x(), 1.2f);
+  EXPECT_FLOAT_EQ(cross->scale_y(), 1.2f);
+  EXPECT_EQ(cross->color(), (eng::Color3{255, 255, 255}));
+}
+
+// Every change of what the grid shows stops the sounds playing, once for each slot it fills;
+// a decoration button's own sound comes after.
+TEST_F(RepairingTest, TheGridStopsTheEffectsOnEveryCategoryAndPageChange) {
+  toDecoration();
+  auto heard = [this](size_t from) {
+    std::vector<std::string> out;
+    for (size_t i = from; i < trace_.size(); ++i) {
+      if (trace_[i].ev == "stopEffects") out.push_back("stop");
+      if (trace_[i].ev == "effect") out.push_back(trace_[i].str("path"));
+    }
+    return out;
+  };
+  const std::vector<std::string> category = {"stop", "stop", "stop", "sounds/selection.mp3"},
+                                 page = {"stop", "stop", "stop"};
+  struct Case {
+    const char* what;
+    std::function<eng::Node*()> button;
+    const std::vector<std::string>& heard;
+  };
+  const Case cases[] = {
+      {"category 1", [this] { return job_->decoButtons[1]; }, category},
+      {"next page", [this] { return job_->nextPage; }, page},
+      {"category 3", [this] { return job_->decoButtons[3]; }, category},
+      {"previous page", [this] { return job_->previousPage; }, page},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t from = trace_.size();
+    tap(centre(c.button()));
+    EXPECT_EQ(heard(from), c.heard);
+  }
 }
 
 TEST_F(RepairingTest, AFailedPhotoBringsTheButtonsBackAndTouchesAFifthOfASecondLater) {

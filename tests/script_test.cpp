@@ -54,6 +54,22 @@ autoplay
   EXPECT_EQ(cmds[15].type, "bool");
 }
 
+// The largest values each command takes; one past any of them is an error (below).
+TEST(ScriptParse, TheLimitsThemselvesAreAccepted) {
+  const char* const scripts[] = {
+      "wait 86400\n",         "wait 0\n",
+      "scrub 1,2 1000000\n",  "scrub 1,2 0\n",
+      "tap 100000,-100000\n", "tap @a+-100000,100000\n",
+      "moveto 1,2 86400\n",   "until scene A 86400\n",
+  };
+  for (const char* script : scripts) {
+    std::optional<host::ScriptError> err;
+    auto commands = host::parse_script(script, err);
+    EXPECT_FALSE(err) << script << err->message;
+    EXPECT_EQ(commands.size(), 1u) << script;
+  }
+}
+
 TEST(ScriptParse, ErrorsNameTheirLine) {
   struct Case {
     const char* script;
@@ -88,6 +104,7 @@ TEST(ScriptParse, ErrorsNameTheirLine) {
       {"up 100001,0\n", 1},
       {"moveto 1,2 nan\n", 1},
       {"drag 1,2 3,4 1e9\n", 1},
+      {"scrub 1,2 1000001\n", 1},
       {"scrub 1,2 99999999999\n", 1},
       {"scrub 1,2 1e3\n", 1},
       // Shot names stay in the shots folder.

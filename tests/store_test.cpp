@@ -186,7 +186,7 @@ TEST_F(StoreReportTest, ValuesTheStoreDoesNotModelReadAsTheDefaultAndAreKept) {
   {
     std::ofstream(file_) << R"({"big": 4294967299, "small": -2147483649, "real": 1.5,)"
                          << R"( "none": null, "list": [1, "a"], "object": {"x": true},)"
-                         << R"( "replaced": 2.5, "n": 3})";
+                         << R"( "replaced": 2.5, "n": 3, "max": 2147483647, "min": -2147483648})";
   }
   {
     Store s(file_);
@@ -194,6 +194,8 @@ TEST_F(StoreReportTest, ValuesTheStoreDoesNotModelReadAsTheDefaultAndAreKept) {
     EXPECT_EQ(s.get_int("small", 7), 7);
     EXPECT_EQ(s.get_int("real", 7), 7);
     EXPECT_EQ(s.get_int("n", 7), 3);
+    EXPECT_EQ(s.get_int("max", 7), 2147483647) << "the largest integer the game reads";
+    EXPECT_EQ(s.get_int("min", 7), -2147483647 - 1) << "the smallest";
     s.set_int("replaced", 4);
     s.set_bool("new", true);
     EXPECT_TRUE(s.flush());
@@ -206,8 +208,9 @@ TEST_F(StoreReportTest, ValuesTheStoreDoesNotModelReadAsTheDefaultAndAreKept) {
   json_t* root = json_loads(file_text().c_str(), 0, &err);
   ASSERT_TRUE(root) << err.text;
   char* dumped = json_dumps(root, JSON_COMPACT | JSON_SORT_KEYS);
-  EXPECT_STREQ(dumped, R"({"big":4294967299,"list":[1,"a"],"n":3,"new":true,"none":null,)"
-                       R"("object":{"x":true},"real":1.5,"replaced":4,"small":-2147483649})");
+  EXPECT_STREQ(dumped, R"({"big":4294967299,"list":[1,"a"],"max":2147483647,"min":-2147483648,)"
+                       R"("n":3,"new":true,"none":null,"object":{"x":true},"real":1.5,)"
+                       R"("replaced":4,"small":-2147483649})");
   std::free(dumped);
   json_decref(root);
 }
