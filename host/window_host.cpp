@@ -14,6 +14,7 @@
 #include "host/run.h"
 #include "host/script_runner.h"
 #include "host/window_input.h"
+#include "host/window_manager.h"
 
 namespace host {
 namespace {
@@ -25,17 +26,48 @@ constexpr int kMostCatchUpSteps = 4;
 // The game's own art, in the asset tree.
 constexpr const char* kIcon = "icon.png";
 
+}  // namespace
+
 // Full screen keeps the desktop's mode; the game stretches onto it as onto any window size.
-void toggle_fullscreen(SDL_Window* window) {
-  bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    eng::report_error(std::string("cannot switch full screen: ") + SDL_GetError());
+// Without a window manager nothing answers SDL's request for it: the window would keep its size
+// while SDL reported the display's, and the game would draw for a screen it does not have,
+// cropped. There the window itself is laid over its display, and given back its place after.
+bool Window::full_screen() const {
+  return windowed_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
+
+void Window::toggle_full_screen() {
+  if (windowed_) {
+    SDL_SetWindowSize(window_, windowed_->w, windowed_->h);
+    SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+    windowed_.reset();
+    return;
+  }
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (full || has_window_manager(window_)) {
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      eng::report_error(std::string("cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  SDL_Rect display, was;
+  int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) {
+    eng::report_error(std::string("cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  SDL_GetWindowPosition(window_, &was.x, &was.y);
+  SDL_GetWindowSize(window_, &was.w, &was.h);
+  windowed_ = was;
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+}
+
+namespace {
 
 // One run of the session in the window.
 class WindowRun {
  public:
-  WindowRun(SDL_Window* window, SDL_Renderer* renderer, bool& in_background, const Options& o,
+  WindowRun(Window& window, SDL_Renderer* renderer, bool& in_background, const Options& o,
             Session& session)
       : window_(window),
         renderer_(renderer),
@@ -166,9 +198,9 @@ class WindowRun {
     if (e.type == SDL_QUIT) over_ = true;
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) shot();
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11)
-      toggle_fullscreen(window_);
+      window_.toggle_full_screen();
     int w = 1, h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSize(window_.sdl_window(), &w, &h);
     input_.take(e, w, h);
   }
 
@@ -178,7 +210,7 @@ class WindowRun {
       std::fprintf(stderr, "station: saved %s\n", (session_.shots / (name + ".png")).c_str());
   }
 
-  SDL_Window* window_;
+  Window& window_;
   SDL_Renderer* renderer_;
   Session& session_;
   eng::Engine& engine_;
@@ -248,9 +280,8 @@ void Window::set_icon(const eng::Files& files) {
 
 int Window::run(const Options& o, Session& session, const std::vector<Command>& script) {
   if (!icon_tried_) set_icon(session.engine.files());
-  if (o.fullscreen && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP))
-    toggle_fullscreen(window_);
-  WindowRun run(window_, renderer_, in_background_, o, session);
+  if (o.fullscreen && !full_screen()) toggle_full_screen();
+  WindowRun run(*this, renderer_, in_background_, o, session);
   if (o.script.empty()) {
     if (!o.autoplay) {
       run.play(nullptr);

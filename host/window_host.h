@@ -2,7 +2,10 @@
 // The desktop window: the same fixed steps as the headless host, run against the wall
 // clock, with the mouse or a finger as the finger (host/window_input.h), Escape as the back
 // key, F11 for full screen and F12 for a screenshot; in the background it waits.
+#include <SDL_rect.h>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/files.h"
@@ -27,6 +30,8 @@ class Window {
   // Returns the exit status.
   int run(const Options& o, Session& session, const std::vector<Command>& script);
   SDL_Window* sdl_window() const { return window_; }
+  bool full_screen() const;
+  void toggle_full_screen();  // F11
 
  private:
   Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
@@ -36,6 +41,7 @@ class Window {
   SDL_Renderer* renderer_;
   bool in_background_ = false;  // minimised or hidden
   bool icon_tried_ = false;
+  std::optional<SDL_Rect> windowed_;  // where the window was before it covered its display itself
 };
 
 }  // namespace host

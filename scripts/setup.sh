@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git python3
-  libjansson-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev libdeflate-dev
+  libjansson-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev libdeflate-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   openjdk-17-jdk-headless
   librsvg2-bin pngquant sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng lame fonts-dejavu-core

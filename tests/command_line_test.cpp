@@ -56,9 +56,13 @@ TEST(CommandLine, HelpAndVersionEndAtOnceAndBadUsageEndsWithTheUsage) {
     auto ran = run_station(c.args);
     EXPECT_EQ(ran.status, c.status);
     EXPECT_TRUE(first_line(ran.out).starts_with(c.out)) << ran.out;
-    if (c.out.empty()) EXPECT_EQ(ran.out, "");
+    if (c.out.empty()) {
+      EXPECT_EQ(ran.out, "");
+    }
     EXPECT_EQ(first_line(ran.err), c.err);
-    if (c.status == 2) EXPECT_TRUE(ran.err.substr(ran.err.find('\n') + 1).starts_with(usage));
+    if (c.status == 2) {
+      EXPECT_TRUE(ran.err.substr(ran.err.find('\n') + 1).starts_with(usage));
+    }
   }
 }
 

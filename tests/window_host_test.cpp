@@ -21,6 +21,7 @@
 #include "host/frame_writers.h"
 #include "tests/fixture.h"
 #include "tests/pixels.h"
+#include "tests/x11_window.h"
 
 using testing_support::EngineTest;
 
@@ -383,13 +384,25 @@ TEST_F(WindowHostTest, KeysAreWrittenOnceTheFrameIsShownAndBeforeTheBackground) 
   EXPECT_TRUE(away_on_disk);
 }
 
+// On an X server (the virtual one in CI has no window manager) the window's size is the one the
+// server gives it, not only the one SDL reports.
 TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
   eng::Size output;
   session_.window_overlay = [&](SDL_Renderer*, eng::Canvas&, eng::Size o) { output = o; };
   SDL_Window* w = window_->sdl_window();
-  auto click_quarters = [&] {
+  auto size = [&] {
     int width = 0, height = 0;
     SDL_GetWindowSize(w, &width, &height);
+    return SDL_Point{width, height};
+  };
+  auto click_quarters = [&](SDL_Point expected) {
+    auto [width, height] = size();
+    EXPECT_EQ(width, expected.x);
+    EXPECT_EQ(height, expected.y);
+    if (auto real = testing_support::x11_window_size(w)) {
+      EXPECT_EQ(real->x, width) << "the X window is as wide as SDL says";
+      EXPECT_EQ(real->y, height);
+    }
     size_t from = trace_.size();
     push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, width / 4, height / 4));
     push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, width * 3 / 4, height * 3 / 4));
@@ -397,15 +410,24 @@ TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
     EXPECT_EQ(output, (eng::Size{float(width), float(height)})) << "the frame fills the window";
     EXPECT_EQ(touches_since(from), (std::vector<Touch>{{"began", 240, 480}, {"ended", 720, 160}}));
   };
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &display), 0);
+  SDL_Point windowed = size();
   push(key(SDLK_F11));
   run_for(0.2);
-  EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-  click_quarters();
+  EXPECT_TRUE(window_->full_screen());
+  click_quarters({display.w, display.h});
   push(key(SDLK_F11));
   run_for(0.2);
-  EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_FALSE(window_->full_screen());
+  // SDL's offscreen driver leaves a window at the display's size after full screen.
+  if (testing_support::x11_window_size(w)) {
+    EXPECT_EQ(size().x, windowed.x);
+    EXPECT_EQ(size().y, windowed.y);
+  }
+  click_quarters(size());
   SDL_SetWindowSize(w, 480, 400);
-  click_quarters();
+  click_quarters({480, 400});
 }
 
 TEST_F(WindowHostTest, InTheBackgroundNothingStepsOrDrawsUntilTheWindowComesBack) {
