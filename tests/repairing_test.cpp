@@ -747,6 +747,28 @@ TEST_F(RepairingTest, TheGridStopsTheEffectsOnEveryCategoryAndPageChange) {
   }
 }
 
+// The page buttons lie on the grid: while it is hidden (before a category is chosen, or once a
+// photo has closed it) a tap where they are turns no page and stops no sound.
+TEST_F(RepairingTest, TheHiddenGridsPageButtonsTakeNoTouch) {
+  eng::install_frame_writer(engine());
+  toDecoration();
+  auto tapPages = [this](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_FALSE(job_->grid->visible());
+    int page = job_->page;
+    size_t from = trace_.size();
+    for (eng::Node* button : {job_->nextPage, job_->previousPage}) tap(centre(button));
+    EXPECT_EQ(job_->page, page);
+    for (size_t i = from; i < trace_.size(); ++i) EXPECT_NE(trace_[i].ev, "stopEffects");
+  };
+  tapPages("before a category is chosen");
+  tap(centre(job_->decoButtons[0]));
+  tap(centre(job_->cameraButton));
+  until(now() + 3.5);
+  tap(centre(job_->saveButton));
+  tapPages("after a photo closed the grid");
+}
+
 TEST_F(RepairingTest, AFailedPhotoBringsTheButtonsBackAndTouchesAFifthOfASecondLater) {
   toDecoration();  // no frame writer: every capture fails
   down(centre(job_->cameraButton));

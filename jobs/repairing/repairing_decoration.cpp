@@ -74,12 +74,14 @@ bool GamePlaySceneRepairing::decorate(eng::Vec2 p) {
     return false;
   }
   eng::Vec2 inGrid = grid->to_local(to_world_point(p));
-  if (nextPage->visible() && nextPage->bounds().contains(inGrid)) {
+  // The page buttons lie on the grid: hidden with it, they take no touch.
+  bool pagesShown = grid->visible();
+  if (pagesShown && nextPage->visible() && nextPage->bounds().contains(inGrid)) {
     page = (page + 1) % pageCount;
     gridFun();
     return false;
   }
-  if (previousPage->visible() && previousPage->bounds().contains(inGrid)) {
+  if (pagesShown && previousPage->visible() && previousPage->bounds().contains(inGrid)) {
     page = page == 0 ? pageCount - 1 : page - 1;
     gridFun();
     return false;
