@@ -80,6 +80,7 @@ void Engine::finish_frame() {
     writing_.pop_front();
     trace("capture", {{"file", w.file.string()}, {"ok", *ok}});
     wrote = wrote || *ok;
+    if (!*ok) ++captures_failed_;
     if (w.done) w.done(*ok, w.file.string());
   }
   if (!host_writes_keys) wrote = store_.flush() || wrote;

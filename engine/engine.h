@@ -76,6 +76,8 @@ class Engine {
   // same step when the frame writer writes at once. Captures end in the order taken.
   void capture_next_frame(const std::string& name,
                           std::function<void(bool, const std::string&)> done);
+  // Captures that ended without their file, so far.
+  int captures_failed() const { return captures_failed_; }
   // The game asks the host to end the application (its exit dialog); the host honours it
   // between steps.
   void request_quit() { quit_requested_ = true; }
@@ -118,6 +120,7 @@ class Engine {
   };
   std::deque<Writing> writing_;
   bool quit_requested_ = false;
+  int captures_failed_ = 0;
 };
 
 inline Engine& engine() {

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace eng {
@@ -63,10 +65,18 @@ std::optional<fs::path> Files::find(const std::string& name) const {
   return std::nullopt;
 }
 
-std::optional<fs::path> make_temp_folder(const std::string& prefix) {
+std::optional<fs::path> make_temp_folder(const std::string& prefix, std::string* why) {
   std::error_code ec;
-  std::string pattern = (fs::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return std::nullopt;
+  fs::path temp = fs::temp_directory_path(ec);
+  if (ec) {
+    if (why) *why = "no temporary folder: " + ec.message();
+    return std::nullopt;
+  }
+  std::string pattern = (temp / (prefix + "XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) {
+    if (why) *why = "cannot make a folder in " + temp.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
   return fs::path(pattern);
 }
 

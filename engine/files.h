@@ -37,7 +37,8 @@ class Files {
 };
 
 // A new, empty folder under the system's temporary folder, named prefix + a unique suffix;
-// nothing when none can be made.
-std::optional<std::filesystem::path> make_temp_folder(const std::string& prefix);
+// nothing when none can be made, and then the reason in `why`, if given.
+std::optional<std::filesystem::path> make_temp_folder(const std::string& prefix,
+                                                      std::string* why = nullptr);
 
 }  // namespace eng

@@ -108,6 +108,7 @@ bool OffscreenFrame::write_png(const std::filesystem::path& file) {
   render();
   std::string error;
   if (!write_png_file(file, pixels(), error)) {
+    ++files_lost_;
     report_error("cannot write " + file.string() + ": " + error);
     return false;
   }
@@ -149,6 +150,7 @@ void OffscreenFrame::finish_writes() {
 }
 
 void OffscreenFrame::report_failures(std::vector<std::string> failures) {
+  files_lost_ += int(failures.size());
   for (auto& line : failures) report_error(line);
 }
 

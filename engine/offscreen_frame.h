@@ -1,6 +1,7 @@
 #pragma once
 // Renders the running frame into a memory surface through SDL's software renderer, so a
 // screenshot needs no display at all.
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,8 @@ class OffscreenFrame {
   FrameWrite queue_png(const std::filesystem::path& file);
   // Waits until every queued file is written; reports those that failed.
   void finish_writes();
+  // The files that could not be written so far (each reported as it failed was seen).
+  int files_lost() const { return files_lost_; }
   SDL_Surface* surface() const;
   // The surface's pixels as they are now.
   Frame pixels() const;
@@ -55,7 +58,8 @@ class OffscreenFrame {
   std::unique_ptr<Target> own_;
   std::mutex idle_mutex_;
   std::vector<std::unique_ptr<Target>> idle_;  // for the queue's threads, one each at a time
-  PngQueue queue_;                             // gone first: its threads use idle_
+  std::atomic<int> files_lost_{0};
+  PngQueue queue_;  // gone first: its threads use idle_
 };
 
 // How the engine's captures are written: drawn and encoded within the step that takes them,

@@ -2,11 +2,10 @@
 
 #include <libdeflate.h>
 
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
+#include <string_view>
+
+#include "engine/whole_file.h"
 
 namespace eng {
 namespace {
@@ -76,18 +75,9 @@ bool write_png_file(const std::filesystem::path& file, const Frame& frame, std::
     return false;
   }
   std::vector<uint8_t> bytes = encode_png(frame);
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (!ok) error = std::strerror(errno);
-  if (std::fclose(out) != 0 && ok) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  return ok;
+  error = write_whole_file(
+      file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return error.empty();
 }
 
 }  // namespace eng

@@ -16,7 +16,7 @@ struct Frame {
 
 // The PNG file's bytes.
 std::vector<uint8_t> encode_png(const Frame& frame);
-// Writes the file whole or returns false with `error` set.
+// Writes the file whole (see whole_file.h) or returns false with `error` set.
 bool write_png_file(const std::filesystem::path& file, const Frame& frame, std::string& error);
 
 }  // namespace eng

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "engine/trace.h"
+#include "engine/whole_file.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -23,17 +25,62 @@ Store::~Store() {
   json_decref(kept_);
 }
 
-void Store::load() {
+namespace {
+
+// The file's bytes; nothing when it does not exist, and the reason in `why` when it exists
+// but cannot be read.
+std::optional<std::string> read_file(const fs::path& file, std::string& why) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) {
+    if (errno != ENOENT) why = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char block[1 << 14];
+  size_t n;
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, n);
+  if (std::ferror(f)) why = std::strerror(errno);
+  std::fclose(f);
+  if (!why.empty()) return std::nullopt;
+  return bytes;
+}
+
+// The first of `file`.damaged, `file`.damaged-2, -3... that does not exist, so that no file
+// kept aside before is replaced.
+fs::path aside_name(const fs::path& file) {
   std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
+  fs::path aside = file;
+  aside += ".damaged";
+  // A name that cannot even be looked at (too long) is tried as it is: the rename says why.
+  for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && !ec; ++n) {
+    aside = file;
+    aside += ".damaged-" + std::to_string(n);
+  }
+  return aside;
+}
+
+}  // namespace
+
+void Store::load() {
+  std::string unreadable;
+  auto bytes = read_file(file_, unreadable);
+  if (!unreadable.empty()) {
+    // Not damaged, perhaps only out of reach for now: nothing of it may be lost.
+    frozen_ = true;
+    report_error("cannot read key-value file " + file_.string() + " (" + unreadable +
+                 "); it stays as it is and this run's keys are not written");
+    return;
+  }
+  if (!bytes) return;
   json_error_t err;
-  json_t* root = json_load_file(file_.c_str(), 0, &err);
+  // Strings holding U+0000 are what the store itself writes for a text with a NUL.
+  json_t* root = json_loadb(bytes->data(), bytes->size(), JSON_ALLOW_NUL, &err);
   if (!root || !json_is_object(root)) {
     std::string why = "key-value file " + file_.string() + " is damaged (line " +
                       std::to_string(err.line) + ": " + (root ? "not an object" : err.text) + ")";
     json_decref(root);
-    fs::path aside = file_;
-    aside += ".damaged";
+    fs::path aside = aside_name(file_);
+    std::error_code ec;
     fs::rename(file_, aside, ec);
     if (ec) {
       frozen_ = true;
@@ -156,28 +203,9 @@ bool Store::flush() {
 }
 
 std::string Store::write_file(const char* text) {
-  fs::path tmp = file_;
-  tmp += ".tmp";
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
-  errno = 0;
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return std::strerror(errno);
-  bool ok = std::fputs(text, f) >= 0 && std::fflush(f) == 0;
-  int write_errno = errno;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    std::string why = std::strerror(write_errno ? write_errno : errno);
-    fs::remove(tmp, ec);
-    return why;
-  }
-  fs::rename(tmp, file_, ec);
-  if (ec) {
-    std::string why = ec.message();
-    fs::remove(tmp, ec);
-    return why;
-  }
-  return {};
+  return write_whole_file(file_, text);
 }
 
 }  // namespace eng

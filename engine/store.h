@@ -1,7 +1,8 @@
 #pragma once
 // The persistent key-value store of booleans, integers and strings. Reads and writes are
 // immediate in memory and safe from any thread; flush() puts the map on disk atomically
-// (temporary file, flush, rename), so a crash mid-write never damages the stored file.
+// (temporary file, synced, renamed), so neither a crash nor a power cut mid-write damages the
+// stored file or loses a write that flush() has reported done.
 #include <jansson.h>
 
 #include <cstdint>
@@ -15,9 +16,10 @@ namespace eng {
 
 class Store {
  public:
-  // Loads `file` if it exists. A damaged file is reported, kept aside as `file`.damaged,
-  // and the store starts empty; if it cannot be moved aside, the store leaves it alone and
-  // writes nothing this run. A value the store does not model (another JSON type, an
+  // Loads `file` if it exists. A damaged file is reported, kept aside as `file`.damaged (or
+  // .damaged-2, -3... when that name is taken), and the store starts empty; if it cannot be
+  // moved aside, or exists but cannot be read, the store leaves it alone and writes nothing
+  // this run. A value the store does not model (another JSON type, an
   // integer out of range) reads as the default and is written back as it was, until the
   // game writes that key.
   explicit Store(std::filesystem::path file);

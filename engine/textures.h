@@ -23,6 +23,10 @@ namespace eng {
 
 class Files;
 
+// The widest and tallest image loaded: far beyond the game's own (the largest is the 960 x 640
+// screen), so a header that asks for more is a damaged or hostile file, reported like one.
+inline constexpr int kLargestImageSide = 4096;
+
 class Image : public std::enable_shared_from_this<Image> {
  public:
   Image(std::filesystem::path file, Size size) : file_(std::move(file)), size_(size) {}

@@ -1,10 +1,12 @@
 #include "host/autoplay.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
+#include <utility>
 
 #include "engine/sprite.h"
 #include "engine/trace.h"
+#include "engine/whole_file.h"
 #include "framework/job_scene.h"
 #include "scenes/job_sequence.h"
 #include "scenes/level_up.h"
@@ -102,7 +104,8 @@ bool Gestures::play_one(eng::Engine& engine) {
   return true;
 }
 
-Autoplay::Autoplay(Session& session, bool whole_game) : s_(session), whole_game_(whole_game) {}
+Autoplay::Autoplay(Session& session, bool whole_game)
+    : s_(session), whole_game_(whole_game), captures_failed_(session.engine.captures_failed()) {}
 
 Autoplay::~Autoplay() {
   write_index();
@@ -126,7 +129,10 @@ void Autoplay::shot(const std::string& name) {
   stage_ = name;
   std::string file = std::to_string(shots_.size() + 1) + "-" + name;
   std::fprintf(stderr, "autoplay: %s\n", name.c_str());
-  if (s_.save_shot(file)) shots_.push_back(file);
+  if (s_.save_shot(file))
+    shots_.push_back(file);
+  else if (!s_.shots.empty())
+    shot_lost_ = true;  // reported by the writer
 }
 
 void Autoplay::report_offers(eng::Node& job, Offers offers) {
@@ -145,18 +151,27 @@ void Autoplay::report_offers(eng::Node& job, Offers offers) {
   check_(stage_, offers);
 }
 
-void Autoplay::write_index() {
-  if (shots_.empty()) return;
-  std::ofstream out(s_.shots / "index.html");
+bool Autoplay::write_index() {
+  if (shots_.empty() || std::exchange(index_written_, true)) return true;
+  std::ostringstream out;
   out << "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Station Jobs: autoplay</title>\n"
          "<style>body{font-family:sans-serif;background:#223}figure{display:inline-block;"
          "margin:8px;color:#fff}img{width:480px;border:2px solid #fff}</style>\n";
   for (auto& s : shots_)
     out << "<figure><img src=\"" << s << ".png\"><figcaption>" << s << "</figcaption></figure>\n";
+  auto file = s_.shots / "index.html";
+  std::string why = eng::write_whole_file(file, out.str());
+  if (why.empty()) return true;
+  eng::report_error("cannot write " + file.string() + ": " + why);
+  return false;
 }
 
 bool Autoplay::before_frame() {
   if (done_) return false;
+  // What it was asked for is lost: the play goes no further.
+  if (shot_lost_) return give_up("a screenshot could not be saved");
+  if (s_.engine.captures_failed() > captures_failed_)
+    return give_up("the photo could not be saved");
   if (++stalled_frames_ > kStuckFrames) {
     auto* scene = s_.engine.director().scene();
     return give_up((scene ? scene->label() : std::string("the game")) +

@@ -91,7 +91,8 @@ class Autoplay {
   ~Autoplay();
   // Plays before a frame; false once done.
   bool before_frame();
-  // True when it stopped because the game made no progress (it has said why).
+  // True when it stopped because the game made no progress, or a screenshot or the photo
+  // could not be saved (it has said why).
   bool failed() const { return failed_; }
   // Called each time the player acts and once on the popup, with the stage last photographed
   // and every shown node a finger is offered there (home, next and sound included).
@@ -99,9 +100,10 @@ class Autoplay {
   void check_offers(OfferCheck check) { check_ = std::move(check); }
 
  private:
-  // Ends the play: every later call says so at once.
+  // Ends the play, with the index of its shots: every later call says so at once.
   bool finish() {
     done_ = true;
+    if (!write_index()) failed_ = true;
     return false;
   }
   // Ends the play as a failure, saying why.
@@ -111,7 +113,8 @@ class Autoplay {
   // selection when the next job is not built.
   bool go_on(eng::Node& job);
   void shot(const std::string& name);
-  void write_index();
+  // Once; false (reported) when it cannot be written.
+  bool write_index();
   // Hands what is offered now to the check, with the shown buttons of the job or its popup.
   void report_offers(eng::Node& job, Offers offers);
   eng::Node* running_layer() const;
@@ -136,6 +139,9 @@ class Autoplay {
   bool ended_ = false;  // the running job is finished and photographed
   bool done_ = false;
   bool failed_ = false;
+  bool shot_lost_ = false;
+  bool index_written_ = false;
+  int captures_failed_;  // by the engine before the play began
 };
 
 }  // namespace host

@@ -24,14 +24,17 @@ std::optional<fs::path> find_assets(const Options& o) {
   return std::nullopt;
 }
 
-fs::path data_folder(const Options& o) {
+std::optional<fs::path> data_folder(const Options& o, std::string& error) {
   std::error_code ec;
   if (!o.data.empty()) {
     fs::create_directories(o.data, ec);
     return fs::absolute(o.data);
   }
+  // Never the temporary folder itself: the run removes its folder when it ends.
   if (o.headless) {
-    return eng::make_temp_folder("station-").value_or(fs::temp_directory_path(ec));
+    auto made = eng::make_temp_folder("station-", &error);
+    if (!made) error = "no folder for this run's data (" + error + "); pass --data DIR";
+    return made;
   }
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");

@@ -17,7 +17,7 @@ std::function<ScriptRunner::Player()> job_autoplay(Session& session) {
   };
 }
 
-int run_headless(const Options& o, Session& session, const std::vector<Command>& script) {
+int run_headless(const Options& o, Session& session, const Script& script) {
   auto& director = session.engine.director();
   // Without a script, the player or a time limit, a run lasts 10 s of game time.
   double limit = o.seconds ? *o.seconds : (o.script.empty() && !o.autoplay ? 10.0 : INFINITY);

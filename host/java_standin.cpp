@@ -3,17 +3,21 @@
 #include <jansson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "bridge/java_link.h"
 #include "engine/trace.h"
+#include "engine/whole_file.h"
 
 namespace host {
 namespace fs = std::filesystem;
@@ -38,22 +42,31 @@ std::string name_of(const std::string& message) {
   return out;
 }
 
-void save_photo(const fs::path& writable) {
+// False when the copy could not be written (the photo itself missing is the game's matter).
+bool save_photo(const fs::path& writable) {
   fs::path from = writable / "GalleryImageName.png";
   fs::path gallery = writable / "gallery";
   std::error_code ec;
-  if (!fs::is_regular_file(from, ec)) {
+  std::ifstream in(from, std::ios::binary);
+  if (!fs::is_regular_file(from, ec) || !in) {
     eng::report_error("savePhoto: there is no photo " + from.string());
-    return;
+    return true;
+  }
+  std::string photo(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) {
+    eng::report_error("savePhoto: cannot read " + from.string());
+    return false;
   }
   fs::create_directories(gallery, ec);
   for (int n = 1;; ++n) {
     fs::path to = gallery / ("photo-" + std::to_string(n) + ".png");
     if (fs::exists(to, ec)) continue;
-    if (!fs::copy_file(from, to, ec))
+    // Whole or absent, as the photo it copies.
+    std::string why = eng::write_whole_file(to, photo);
+    if (!why.empty())
       eng::report_error("savePhoto: cannot copy " + from.string() + " to " + to.string() + ": " +
-                        ec.message());
-    return;
+                        why);
+    return why.empty();
   }
 }
 
@@ -86,7 +99,9 @@ class JavaStandin::State {
     std::lock_guard lock(mutex_);
     if (name == "savePhoto") {
       fs::path writable = engine_.files().writable_dir();
-      later(0, [writable] { save_photo(writable); });
+      later(0, [this, writable] {
+        if (!save_photo(writable)) ++copies_lost_;
+      });
     } else if (adverts_ == Adverts::none) {
       if (name == "callUnityAd10" || name == "callUnityAd20" || name == "callUnityAd30")
         later(0, [this, code = name.substr(name.size() - 2)] {
@@ -120,6 +135,7 @@ class JavaStandin::State {
     std::lock_guard lock(mutex_);
     return card_;
   }
+  int copies_lost() const { return copies_lost_; }
 
  private:
   struct Pending {
@@ -205,6 +221,7 @@ class JavaStandin::State {
   Card card_ = Card::none;
   int cards_shown_ = 0;
   bool stopping_ = false;
+  std::atomic<int> copies_lost_{0};
   std::thread worker_;
 };
 
@@ -236,6 +253,9 @@ bool JavaStandin::interstitial_loaded() const {
 }
 JavaStandin::Card JavaStandin::card() const {
   return state_->card();
+}
+int JavaStandin::copies_lost() const {
+  return state_->copies_lost();
 }
 
 }  // namespace host

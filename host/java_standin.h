@@ -40,6 +40,8 @@ class JavaStandin {
   bool banner_shown() const;
   bool interstitial_loaded() const;
   Card card() const;
+  // Gallery copies that could not be written (each reported as it failed).
+  int copies_lost() const;
 
   class State;
 

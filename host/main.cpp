@@ -1,9 +1,9 @@
 // station: plays the game in a window, or headless on a fixed clock for tests and demos.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/mixer_audio.h"
 #include "engine/read_ahead.h"
@@ -33,25 +33,14 @@ int main(int argc, char** argv) {
     std::printf("station %s\n", host::kVersion);
     return 0;
   }
-  std::vector<host::Command> script;
+  host::Script script;
   if (!options->script.empty()) {
-    // A folder opens as a stream too, and reads as nothing.
-    std::error_code ec;
-    bool is_file = std::filesystem::is_regular_file(options->script, ec);
-    std::ifstream in(options->script);
-    if (!is_file || !in) {
-      std::fprintf(stderr, "station: cannot read script %s\n", options->script.c_str());
+    auto loaded = host::load_script(options->script, error);
+    if (!loaded) {
+      std::fprintf(stderr, "station: %s\n", host::shown(error).c_str());
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<host::ScriptError> bad;
-    script = host::parse_script(text.str(), bad);
-    if (bad) {
-      std::fprintf(stderr, "station: %s line %d: %s\n", options->script.c_str(), bad->line,
-                   bad->message.c_str());
-      return 2;
-    }
+    script = std::move(*loaded);
   }
   auto assets = host::find_assets(*options);
   if (!assets) {
@@ -70,7 +59,12 @@ int main(int argc, char** argv) {
   if (window) host::warm_heap(64 << 20);
   eng::Engine::Options eo;
   eo.assets = *assets;
-  eo.writable = host::data_folder(*options);
+  auto writable = host::data_folder(*options, error);
+  if (!writable) {
+    std::fprintf(stderr, "station: %s\n", error.c_str());
+    return 1;
+  }
+  eo.writable = *writable;
   // A headless run without --data plays in a new folder of its own, removed when it ends
   // (after the engine, which writes its keys there last).
   struct ScratchFolder {
@@ -121,5 +115,18 @@ int main(int argc, char** argv) {
   int status = window ? window->run(*options, session, script)
                       : host::run_headless(*options, session, script);
   frames->finish_writes();  // every file whole before station ends
-  return status;
+  // A run whose output was lost says which, and does not end as a success.
+  std::vector<std::string> lost;
+  if (auto why = recorder ? recorder->finish() : ""; !why.empty())
+    lost.push_back("the recording " + options->record + " is incomplete (" + why + ")");
+  if (int n = frames->files_lost())
+    lost.push_back(std::to_string(n) + " picture file" + (n == 1 ? " was" : "s were") +
+                   " not written (shots or the photo; each is named above)");
+  if (int n = java_side ? java_side->copies_lost() : 0)
+    lost.push_back(std::to_string(n) + " gallery cop" + (n == 1 ? "y was" : "ies were") +
+                   " not written (named above)");
+  if (auto why = trace.failure(); !why.empty())
+    lost.push_back("the trace " + options->trace + " is incomplete (" + why + ")");
+  for (auto& line : lost) std::fprintf(stderr, "station: %s\n", line.c_str());
+  return status == 0 && !lost.empty() ? 1 : status;
 }

@@ -1,7 +1,11 @@
 #include "host/recorder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace host {
 namespace {
@@ -23,6 +27,33 @@ std::string seconds(int64_t steps) {
   s.erase(s.find_last_not_of('0') + 1);
   if (s.back() == '.') s.pop_back();
   return s;
+}
+
+// A Java text as a script line reads it back: as it is after `java`, unless it holds what a
+// line cannot (a line break, a NUL, a CR the reader would take for the line's end), when it
+// goes after `javaesc` with those and the backslash escaped.
+std::string java_line(const std::string& text) {
+  if (text.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos) return "java " + text;
+  std::string line = "javaesc ";
+  for (char c : text) {
+    switch (c) {
+      case '\\':
+        line += "\\\\";
+        break;
+      case '\0':
+        line += "\\0";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      case '\n':
+        line += "\\n";
+        break;
+      default:
+        line += c;
+    }
+  }
+  return line;
 }
 
 }  // namespace
@@ -67,35 +98,53 @@ Recorder::Recorder(Session& session, const std::string& file)
       if (to_foreground_) to_foreground_();
     };
     session_.java = [this](const std::string& text) {
-      write("java " + text, false);
+      write(java_line(text), false);
       java_(text);
     };
   });
 }
 
 Recorder::~Recorder() {
-  if (!out_) return;
-  session_.engine.touches().set_observer(nullptr);
-  session_.between_steps([this] {
-    session_.to_background = to_background_;
-    session_.to_foreground = to_foreground_;
-    session_.java = java_;
-  });
-  // The replay lasts as long as the play did.
-  write("", false);
-  std::fclose(out_);
+  finish();
+}
+
+std::string Recorder::finish() {
+  if (out_) {
+    session_.engine.touches().set_observer(nullptr);
+    session_.between_steps([this] {
+      session_.to_background = to_background_;
+      session_.to_foreground = to_foreground_;
+      session_.java = java_;
+    });
+    // The replay lasts as long as the play did.
+    write("", false);
+  }
+  std::lock_guard lock(mutex_);
+  if (out_ && std::fclose(std::exchange(out_, nullptr)) != 0) note_failure(errno);
+  return failed_errno_ ? std::strerror(failed_errno_) : "";
+}
+
+void Recorder::note_failure(int error) {
+  if (!failed_errno_) failed_errno_ = error ? error : EIO;
 }
 
 void Recorder::write(const std::string& line, bool takes_a_step) {
   std::lock_guard lock(mutex_);
+  if (!out_) return;
   int64_t now = session_.steps();
+  errno = 0;
+  bool ok = true;
   // A script's wait is at most a day.
   for (int64_t left = now - written_to_; left > 0; left -= kLongestWait)
-    std::fprintf(out_, "wait %s\n", seconds(std::min(left, kLongestWait)).c_str());
+    ok = std::fprintf(out_, "wait %s\n", seconds(std::min(left, kLongestWait)).c_str()) > 0 && ok;
   written_to_ = std::max(now, written_to_);
-  if (!line.empty()) std::fprintf(out_, "%s\n", line.c_str());
+  if (!line.empty()) {
+    ok = std::fwrite(line.data(), 1, line.size(), out_) == line.size() && ok;
+    ok = std::fputc('\n', out_) != EOF && ok;
+  }
   if (takes_a_step) ++written_to_;
-  std::fflush(out_);
+  ok = std::fflush(out_) == 0 && ok;
+  if (!ok) note_failure(errno);
 }
 
 }  // namespace host

@@ -19,16 +19,21 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
   bool ok() const { return out_ != nullptr; }
+  // Ends the recording (its last wait, the file closed): why a part of it could not be
+  // written, or "" when all of it was. Nothing is recorded after it.
+  std::string finish();
 
  private:
   // One line of the script, after a wait for the steps since the last line; `takes_a_step`
   // for the commands that pass a step in the script.
   void write(const std::string& line, bool takes_a_step);
+  void note_failure(int error);  // keeps the first
 
   Session& session_;
   FILE* out_ = nullptr;
   std::mutex mutex_;    // the Java side's answers come from another thread
   int64_t written_to_;  // the step the script has reached: the recording starts now
+  int failed_errno_ = 0;
   std::function<void()> to_background_, to_foreground_;
   std::function<void(const std::string&)> java_;
 };

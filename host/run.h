@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/engine.h"
 #include "host/options.h"
@@ -14,7 +15,9 @@
 namespace host {
 
 std::optional<std::filesystem::path> find_assets(const Options& o);
-std::filesystem::path data_folder(const Options& o);
+// The writable folder: --data, a new scratch folder for a headless run, the user's data
+// folder for the window. Nothing, and `error`, when the scratch folder cannot be made.
+std::optional<std::filesystem::path> data_folder(const Options& o, std::string& error);
 // Starts the game (the launch of the application) in the session's engine.
 void launch_game(Session& session);
 
@@ -22,6 +25,6 @@ void launch_game(Session& session);
 std::function<ScriptRunner::Player()> job_autoplay(Session& session);
 
 // The headless host: the fixed clock as fast as it can. Returns the exit status.
-int run_headless(const Options& o, Session& session, const std::vector<Command>& script);
+int run_headless(const Options& o, Session& session, const Script& script);
 
 }  // namespace host

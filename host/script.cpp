@@ -1,6 +1,10 @@
 #include "host/script.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 #include "host/numbers.h"
 #include "host/session.h"
@@ -10,27 +14,168 @@ namespace {
 
 // Scrubbing is one move a frame; a million is over nine hours of game time.
 constexpr int64_t kMaxScrubs = 1000000;
+// What separates the words of a line.
+constexpr std::string_view kBlank = " \t\v\f\r";
 
-bool parse_pair(const std::string& s, eng::Vec2& out) {
+bool parse_pair(std::string_view s, eng::Vec2& out) {
   auto comma = s.find(',');
   if (comma == std::string::npos) return false;
-  auto x = parse_number(s.substr(0, comma), -kMaxCoordinate, kMaxCoordinate);
-  auto y = parse_number(s.substr(comma + 1), -kMaxCoordinate, kMaxCoordinate);
+  auto x = parse_number(std::string(s.substr(0, comma)), -kMaxCoordinate, kMaxCoordinate);
+  auto y = parse_number(std::string(s.substr(comma + 1)), -kMaxCoordinate, kMaxCoordinate);
   if (!x || !y) return false;
   out = {float(*x), float(*y)};
   return true;
 }
 
-std::vector<std::string> split_words(const std::string& line) {
-  std::istringstream in(line);
+std::vector<std::string> split_words(std::string_view line) {
   std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
+  for (size_t at = line.find_first_not_of(kBlank); at != std::string_view::npos;) {
+    size_t end = line.find_first_of(kBlank, at);
+    words.emplace_back(line.substr(at, end - at));
+    at = end == std::string_view::npos ? end : line.find_first_not_of(kBlank, end);
+  }
   return words;
+}
+
+// The text after `javaesc`: \\, \0, \r and \n stand for the bytes a line cannot hold.
+std::optional<std::string> unescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '\\':
+        out += '\\';
+        break;
+      case '0':
+        out += '\0';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
+// One line of a script: its command, or nothing for a blank line, a comment or an error.
+std::optional<Command> parse_line(std::string_view line, int number,
+                                  std::optional<ScriptError>& error) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  auto fail = [&](const std::string& why) -> std::optional<Command> {
+    error = ScriptError{number, why};
+    return std::nullopt;
+  };
+  Command c;
+  c.line = number;
+  // `java` takes the rest of the line verbatim, '#' included; `javaesc` the same, escaped.
+  auto first = line.find_first_not_of(" \t");
+  if (first != std::string::npos && line.compare(first, 5, "java ") == 0) {
+    c.verb = "java";
+    c.text = line.substr(first + 5);
+    return c;
+  }
+  if (first != std::string::npos && line.compare(first, 8, "javaesc ") == 0) {
+    auto text = unescape(line.substr(first + 8));
+    if (!text) return fail("javaesc takes a text with only \\\\, \\0, \\r and \\n escaped");
+    c.verb = "java";
+    c.text = std::move(*text);
+    return c;
+  }
+  if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
+  auto w = split_words(line);
+  if (w.empty()) return std::nullopt;
+  c.verb = w[0];
+  auto args = w.size() - 1;
+  auto point = [&](size_t i) {
+    auto p = parse_point(w[i]);
+    if (!p) return false;
+    c.points.push_back(*p);
+    return true;
+  };
+  auto seconds = [&](size_t i) {
+    auto s = parse_number(w[i], 0, kMaxSeconds);
+    if (!s) return false;
+    c.seconds = *s;
+    c.has_seconds = true;
+    return true;
+  };
+  const std::string in_range = " (0 to " + std::to_string(int(kMaxSeconds)) + ")";
+  const std::string points = " (X,Y within " + std::to_string(int(kMaxCoordinate)) + ", or @path)";
+  const std::string& v = c.verb;
+  if (v == "wait") {
+    if (args != 1 || !seconds(1)) return fail("wait takes a number of seconds" + in_range);
+  } else if (v == "until") {
+    if (args < 2 || args > 3 || w[1] != "scene" || (args == 3 && !seconds(3)))
+      return fail("until takes: scene CLASS [SECONDS]" + in_range);
+    c.text = w[2];
+    if (!c.has_seconds) c.seconds = 30;
+  } else if (v == "down" || v == "move" || v == "tap") {
+    if (args != 1 || !point(1)) return fail(v + " takes one point" + points);
+  } else if (v == "up") {
+    if (args > 1 || (args == 1 && !point(1))) return fail("up takes at most one point" + points);
+  } else if (v == "cancel" || v == "background" || v == "foreground" || v == "back" ||
+             v == "autoplay") {
+    if (args != 0) return fail(v + " takes nothing");
+  } else if (v == "moveto") {
+    if (args < 1 || args > 2 || !point(1) || (args == 2 && !seconds(2)))
+      return fail("moveto takes a point" + points + " and optional seconds" + in_range);
+    if (!c.has_seconds) c.seconds = 0.5;
+  } else if (v == "drag") {
+    if (args < 2 || args > 3 || !point(1) || !point(2) || (args == 3 && !seconds(3)))
+      return fail("drag takes two points" + points + " and optional seconds" + in_range);
+    if (!c.has_seconds) c.seconds = 0.5;
+  } else if (v == "scrub") {
+    auto n = args == 2 ? parse_whole(w[2], 0, kMaxScrubs) : std::nullopt;
+    if (!n || !point(1))
+      return fail("scrub takes a point" + points + " and a count (0 to " +
+                  std::to_string(kMaxScrubs) + ")");
+    c.count = static_cast<int>(*n);
+  } else if (v == "java") {
+    c.text = "";
+  } else if (v == "shot") {
+    if (args != 1 || !shot_name_ok(w[1]))
+      return fail("shot takes a plain file name of printable characters, without a folder");
+    c.text = w[1];
+  } else if (v == "probe") {
+    if (args != 1 || !point(1) || !c.points[0].at_node) return fail("probe takes @path");
+  } else if (v == "probekey") {
+    if (args != 2 || (w[2] != "bool" && w[2] != "int" && w[2] != "string"))
+      return fail("probekey takes a key name and bool, int or string");
+    c.text = w[1];
+    c.type = w[2];
+  } else {
+    return fail("unknown command " + shown(v));
+  }
+  return c;
 }
 
 }  // namespace
 
-std::optional<PointSpec> parse_point(const std::string& word) {
+std::string shown(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c != 0x7f) {
+      out += char(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::optional<PointSpec> parse_point(std::string_view word) {
   PointSpec p;
   if (word.empty()) return std::nullopt;
   if (word[0] != '@') {
@@ -38,113 +183,74 @@ std::optional<PointSpec> parse_point(const std::string& word) {
     return p;
   }
   p.at_node = true;
-  std::string rest = word.substr(1);
+  std::string_view rest = word.substr(1);
   auto mark = rest.find_first_of("+:");
   p.path = rest.substr(0, mark);
   if (mark != std::string::npos) {
     p.node_space = rest[mark] == ':';
     if (!parse_pair(rest.substr(mark + 1), p.xy)) return std::nullopt;
   }
-  std::stringstream names(p.path);
-  for (std::string n; std::getline(names, n, '/');) {
-    if (n.empty()) return std::nullopt;
-    p.names.push_back(n);
+  std::string_view names = p.path;
+  for (size_t at = 0; at <= names.size();) {
+    size_t slash = std::min(names.find('/', at), names.size());
+    if (slash == at) return std::nullopt;
+    p.names.emplace_back(names.substr(at, slash - at));
+    at = slash + 1;
   }
-  if (p.names.empty()) return std::nullopt;
   return p;
 }
 
-std::vector<Command> parse_script(const std::string& text, std::optional<ScriptError>& error) {
-  std::vector<Command> out;
-  std::istringstream in(text);
-  int number = 0;
-  for (std::string raw; std::getline(in, raw);) {
-    ++number;
-    std::string line = raw;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto fail = [&](const std::string& why) {
-      error = ScriptError{number, why};
-      return std::vector<Command>{};
-    };
-    Command c;
-    c.line = number;
-    // `java` takes the rest of the line verbatim, '#' included.
-    auto first = line.find_first_not_of(" \t");
-    if (first != std::string::npos && line.compare(first, 5, "java ") == 0) {
-      c.verb = "java";
-      c.text = line.substr(first + 5);
-      out.push_back(std::move(c));
-      continue;
-    }
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    auto w = split_words(line);
-    if (w.empty()) continue;
-    c.verb = w[0];
-    auto args = w.size() - 1;
-    auto point = [&](size_t i) {
-      auto p = parse_point(w[i]);
-      if (!p) return false;
-      c.points.push_back(*p);
-      return true;
-    };
-    auto seconds = [&](size_t i) {
-      auto s = parse_number(w[i], 0, kMaxSeconds);
-      if (!s) return false;
-      c.seconds = *s;
-      c.has_seconds = true;
-      return true;
-    };
-    const std::string in_range = " (0 to " + std::to_string(int(kMaxSeconds)) + ")";
-    const std::string points =
-        " (X,Y within " + std::to_string(int(kMaxCoordinate)) + ", or @path)";
-    const std::string& v = c.verb;
-    if (v == "wait") {
-      if (args != 1 || !seconds(1)) return fail("wait takes a number of seconds" + in_range);
-    } else if (v == "until") {
-      if (args < 2 || args > 3 || w[1] != "scene" || (args == 3 && !seconds(3)))
-        return fail("until takes: scene CLASS [SECONDS]" + in_range);
-      c.text = w[2];
-      if (!c.has_seconds) c.seconds = 30;
-    } else if (v == "down" || v == "move" || v == "tap") {
-      if (args != 1 || !point(1)) return fail(v + " takes one point" + points);
-    } else if (v == "up") {
-      if (args > 1 || (args == 1 && !point(1))) return fail("up takes at most one point" + points);
-    } else if (v == "cancel" || v == "background" || v == "foreground" || v == "back" ||
-               v == "autoplay") {
-      if (args != 0) return fail(v + " takes nothing");
-    } else if (v == "moveto") {
-      if (args < 1 || args > 2 || !point(1) || (args == 2 && !seconds(2)))
-        return fail("moveto takes a point" + points + " and optional seconds" + in_range);
-      if (!c.has_seconds) c.seconds = 0.5;
-    } else if (v == "drag") {
-      if (args < 2 || args > 3 || !point(1) || !point(2) || (args == 3 && !seconds(3)))
-        return fail("drag takes two points" + points + " and optional seconds" + in_range);
-      if (!c.has_seconds) c.seconds = 0.5;
-    } else if (v == "scrub") {
-      auto n = args == 2 ? parse_whole(w[2], 0, kMaxScrubs) : std::nullopt;
-      if (!n || !point(1))
-        return fail("scrub takes a point" + points + " and a count (0 to " +
-                    std::to_string(kMaxScrubs) + ")");
-      c.count = static_cast<int>(*n);
-    } else if (v == "java") {
-      c.text = "";
-    } else if (v == "shot") {
-      if (args != 1 || !shot_name_ok(w[1]))
-        return fail("shot takes a plain file name, without a folder");
-      c.text = w[1];
-    } else if (v == "probe") {
-      if (args != 1 || !point(1) || !c.points[0].at_node) return fail("probe takes @path");
-    } else if (v == "probekey") {
-      if (args != 2 || (w[2] != "bool" && w[2] != "int" && w[2] != "string"))
-        return fail("probekey takes a key name and bool, int or string");
-      c.text = w[1];
-      c.type = w[2];
-    } else {
-      return fail("unknown command " + v);
-    }
-    out.push_back(std::move(c));
+std::optional<Command> Script::next(Cursor& cursor) const {
+  if (!text_) return std::nullopt;
+  const std::string& text = *text_;
+  std::optional<ScriptError> error;  // none: the script was checked
+  while (cursor.at < text.size()) {
+    size_t end = std::min(text.find('\n', cursor.at), text.size());
+    std::string_view line(text.data() + cursor.at, end - cursor.at);
+    cursor.at = end + 1;
+    ++cursor.line;
+    if (auto c = parse_line(line, cursor.line, error)) return c;
   }
-  return out;
+  return std::nullopt;
+}
+
+Script parse_script(std::string text, std::optional<ScriptError>& error) {
+  int number = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = std::min(text.find('\n', at), text.size());
+    parse_line(std::string_view(text).substr(at, end - at), ++number, error);
+    if (error) return {};
+    at = end + 1;
+  }
+  Script script;
+  script.text_ = std::make_shared<const std::string>(std::move(text));
+  return script;
+}
+
+std::optional<Script> load_script(const std::string& file, std::string& error) {
+  // A folder opens as a stream too, and reads as nothing.
+  std::error_code ec;
+  std::ifstream in(file, std::ios::binary);
+  if (!std::filesystem::is_regular_file(file, ec) || !in) {
+    error = "cannot read script " + file;
+    return std::nullopt;
+  }
+  // Read straight into one string of the file's size: the script holds no other copy.
+  std::string text;
+  text.resize(size_t(std::filesystem::file_size(file, ec)));
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(size_t(in.gcount()));
+  if (in.bad()) {
+    error = "cannot read script " + file;
+    return std::nullopt;
+  }
+  std::optional<ScriptError> bad;
+  Script script = parse_script(std::move(text), bad);
+  if (bad) {
+    error = file + " line " + std::to_string(bad->line) + ": " + bad->message;
+    return std::nullopt;
+  }
+  return script;
 }
 
 }  // namespace host

@@ -1,7 +1,10 @@
 #pragma once
 // Test and demo scripts: one command a line, read and checked before anything runs.
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -34,8 +37,30 @@ struct ScriptError {
   std::string message;
 };
 
-// Parses a whole script; the first bad line gives the error.
-std::vector<Command> parse_script(const std::string& text, std::optional<ScriptError>& error);
-std::optional<PointSpec> parse_point(const std::string& word);
+// A checked script, kept as its text: each command is read again as it comes to run, so a
+// script costs little more than its size, however many lines it has. Copies share the text.
+class Script {
+ public:
+  Script() = default;
+  // Where a reader of the script has got to.
+  struct Cursor {
+    size_t at = 0;  // offset of the next line
+    int line = 0;   // number of the line before it
+  };
+  // The command after `cursor`, which moves past it; nothing at the end.
+  std::optional<Command> next(Cursor& cursor) const;
+
+ private:
+  friend Script parse_script(std::string text, std::optional<ScriptError>& error);
+  std::shared_ptr<const std::string> text_;
+};
+
+// Checks a whole script; the first bad line gives the error (and an empty script).
+Script parse_script(std::string text, std::optional<ScriptError>& error);
+// Reads and checks the script file `file`; on failure, nothing and the error's one line.
+std::optional<Script> load_script(const std::string& file, std::string& error);
+std::optional<PointSpec> parse_point(std::string_view word);
+// `text` for an error line: control characters as \xNN, never raw.
+std::string shown(std::string_view text);
 
 }  // namespace host

@@ -18,8 +18,8 @@ void report_script_error(const std::string& script, const ScriptError& error) {
   eng::report_error(script + " line " + std::to_string(error.line) + ": " + error.message);
 }
 
-ScriptRunner::ScriptRunner(Session& session, std::vector<Command> commands)
-    : s_(session), commands_(std::move(commands)) {}
+ScriptRunner::ScriptRunner(Session& session, Script script)
+    : s_(session), script_(std::move(script)) {}
 
 // Called from within the command's own steps, so it leaves them in place: nothing more
 // runs once an error is set.
@@ -34,12 +34,12 @@ bool ScriptRunner::resolve(const PointSpec& p, eng::Vec2& out) {
   }
   eng::Node* n = s_.find_path(p.names);
   if (!n) {
-    fail("no node @" + p.path + " in the running scene");
+    fail("no node @" + shown(p.path) + " in the running scene");
     return false;
   }
   out = p.node_space ? n->to_world_point(p.xy) : n->world_bounds().center() + p.xy;
   if (!std::isfinite(out.x) || !std::isfinite(out.y)) {
-    fail("@" + p.path + " is at no finite point");
+    fail("@" + shown(p.path) + " is at no finite point");
     return false;
   }
   return true;
@@ -67,8 +67,9 @@ bool ScriptRunner::before_frame() {
       waiting_ = nullptr;
       continue;
     }
-    if (next_ >= commands_.size()) return false;
-    start(commands_[next_++]);
+    auto command = script_.next(next_);
+    if (!command) return false;
+    start(*command);
   }
 }
 
@@ -97,7 +98,7 @@ bool ScriptRunner::start(const Command& c) {
     waiting_ = [this, &director, cls, limit] {
       auto* scene = director.scene();
       if (scene && scene->label() == cls && !director.in_transition()) return false;
-      if ((*limit)-- <= 0) fail("scene " + cls + " did not arrive in time");
+      if ((*limit)-- <= 0) fail("scene " + shown(cls) + " did not arrive in time");
       return true;
     };
   } else if (v == "down" || v == "tap") {

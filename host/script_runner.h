@@ -13,7 +13,7 @@ namespace host {
 
 class ScriptRunner {
  public:
-  ScriptRunner(Session& session, std::vector<Command> commands);
+  ScriptRunner(Session& session, Script script);
   // Runs the commands due now. True when a frame must pass before the next one; false when
   // the script is over or has failed (see error()).
   bool before_frame();
@@ -28,8 +28,8 @@ class ScriptRunner {
   void fail(const std::string& message);
 
   Session& s_;
-  std::vector<Command> commands_;
-  size_t next_ = 0;
+  Script script_;
+  Script::Cursor next_;
   // The command in progress as phases of frames: before each frame k = 1..frames of a phase
   // its `each` runs (a wait's does nothing), so a long command costs no memory for its length.
   struct Phase {

@@ -1,9 +1,11 @@
 #include "host/session.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "bridge/java_link.h"
 #include "engine/trace.h"
+#include "host/script.h"
 
 namespace host {
 
@@ -13,13 +15,19 @@ Session::Session(eng::Engine& e, std::filesystem::path shots_dir)
       java([](const std::string& text) { bridge::receive_from_java(text); }) {}
 
 bool shot_name_ok(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
+  // A NUL would end the name the system sees; other control characters make no file name a
+  // person can read or type.
+  bool printable = std::all_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+  });
+  return printable && !name.empty() && name != "." && name != ".." &&
          name.find_first_of("/\\") == std::string::npos;
 }
 
 bool Session::save_shot(const std::string& name) {
   if (!shot_name_ok(name)) {
-    eng::report_error("screenshot name \"" + name + "\" is not a plain file name; not saved");
+    eng::report_error("screenshot name \"" + shown(name) +
+                      "\" is not a plain file name; not saved");
     return false;
   }
   if (shots.empty()) return false;

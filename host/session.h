@@ -15,7 +15,8 @@ struct SDL_Renderer;
 
 namespace host {
 
-// A shot's name stays inside the shots folder: no folder part, not "." or "..".
+// A shot's name stays inside the shots folder and is printable: no folder part, not "." or
+// "..", no control character.
 bool shot_name_ok(const std::string& name);
 
 struct Session {

@@ -2,9 +2,11 @@
 
 #include <jansson.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,12 +36,20 @@ size_t utf8_length(std::string_view text, size_t i) {
 }
 
 // JSON text holds only UTF-8: each byte that is not part of a character is written as the
-// four characters \xNN, so the event still shows what arrived.
-std::string as_utf8(std::string_view text) {
+// four characters \xNN, so the event still shows what arrived. So that such a byte and the
+// text "\xNN" read differently, every backslash of a run that ends before an 'x' is doubled:
+// an odd run before the x is a byte, an even one is text.
+std::string trace_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    if (size_t n = utf8_length(text, i)) {
+    if (text[i] == '\\') {
+      size_t run = text.find_first_not_of('\\', i);
+      if (run == std::string_view::npos) run = text.size();
+      bool before_x = run < text.size() && text[run] == 'x';
+      out.append((run - i) * (before_x ? 2 : 1), '\\');
+      i = run;
+    } else if (size_t n = utf8_length(text, i)) {
       out.append(text.substr(i, n));
       i += n;
     } else {
@@ -66,8 +76,9 @@ json_t* to_json(const eng::TraceValue& v) {
           return r == std::floor(r) ? json_integer(json_int_t(r)) : json_real(r);
         }
         if constexpr (std::is_same_v<T, std::string>) {
-          if (json_t* j = json_stringn(x.data(), x.size())) return j;
-          std::string text = as_utf8(x);
+          if (x.find("\\x") == std::string::npos)
+            if (json_t* j = json_stringn(x.data(), x.size())) return j;
+          std::string text = trace_text(x);
           return json_stringn(text.data(), text.size());
         }
       },
@@ -85,20 +96,27 @@ TraceWriter::TraceWriter(const std::string& target, std::function<double()> cloc
     owned_ = true;
   }
   if (!out_) return;
-  FILE* out = out_;
   eng::set_trace_sink(
-      [out, clock](std::string_view ev, std::initializer_list<eng::TraceField> fields) {
+      [this, clock](std::string_view ev, std::initializer_list<eng::TraceField> fields) {
         json_t* o = json_object();
         json_object_set_new(o, "t", to_json(eng::TraceValue{clock()}));
         json_object_set_new(o, "ev", json_stringn(ev.data(), ev.size()));
         for (auto& f : fields) json_object_set_new(o, f.name, to_json(f.value));
         char* line = json_dumps(o, JSON_COMPACT | JSON_PRESERVE_ORDER | JSON_REAL_PRECISION(12));
-        std::fputs(line, out);
-        std::fputc('\n', out);
-        std::fflush(out);
+        // A trace cut off anywhere is as lost as a trace cut off here: the first failure is kept.
+        errno = 0;
+        bool ok =
+            std::fputs(line, out_) >= 0 && std::fputc('\n', out_) != EOF && std::fflush(out_) == 0;
+        int none = 0;
+        if (!ok) failed_errno_.compare_exchange_strong(none, errno ? errno : EIO);
         std::free(line);
         json_decref(o);
       });
+}
+
+std::string TraceWriter::failure() const {
+  int error = failed_errno_;
+  return error ? std::strerror(error) : "";
 }
 
 TraceWriter::~TraceWriter() {

@@ -278,7 +278,7 @@ void Window::set_icon(const eng::Files& files) {
   SDL_FreeSurface(icon);
 }
 
-int Window::run(const Options& o, Session& session, const std::vector<Command>& script) {
+int Window::run(const Options& o, Session& session, const Script& script) {
   if (!icon_tried_) set_icon(session.engine.files());
   if (o.fullscreen && !full_screen()) toggle_full_screen();
   WindowRun run(*this, renderer_, in_background_, o, session);

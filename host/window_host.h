@@ -28,7 +28,7 @@ class Window {
 
   // Plays until the window is closed, the script ends or --seconds of game time have passed.
   // Returns the exit status.
-  int run(const Options& o, Session& session, const std::vector<Command>& script);
+  int run(const Options& o, Session& session, const Script& script);
   SDL_Window* sdl_window() const { return window_; }
   bool full_screen() const;
   void toggle_full_screen();  // F11

@@ -8,7 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${BUILD_DIR:-build-fuzz}"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene_load bridge_answer key_file particle_description script_parse)
+# Every target of fuzz/ (fuzz/NAME_fuzz.cpp) by default.
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in fuzz/*_fuzz.cpp; do
+    name="${source#fuzz/}"
+    targets+=("${name%_fuzz.cpp}")
+  done
+fi
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DSTATION_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
 names=()

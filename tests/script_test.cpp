@@ -15,9 +15,19 @@
 
 namespace {
 
+// Every command of a checked script, as the runner reads them.
+std::vector<host::Command> commands_of(const std::string& text,
+                                       std::optional<host::ScriptError>& err) {
+  host::Script script = host::parse_script(text, err);
+  std::vector<host::Command> out;
+  host::Script::Cursor at;
+  while (auto c = script.next(at)) out.push_back(*c);
+  return out;
+}
+
 TEST(ScriptParse, EveryCommandOfTheFormat) {
   std::optional<host::ScriptError> err;
-  auto cmds = host::parse_script(R"(# a comment
+  auto cmds = commands_of(R"(# a comment
 wait 1.5
 until scene MainMenu 20
 
@@ -37,7 +47,7 @@ probe @Girl
 probekey soundState bool
 autoplay
 )",
-                                 err);
+                          err);
   ASSERT_FALSE(err) << err->line << ": " << err->message;
   ASSERT_EQ(cmds.size(), 17u);
   EXPECT_EQ(cmds[0].line, 2);

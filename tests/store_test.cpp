@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "engine/trace.h"
 #include "tests/fixture.h"
@@ -166,20 +168,89 @@ TEST_F(StoreReportTest, AFailedWriteIsReportedOnceWithItsReasonAndAgainWhenItRec
   EXPECT_EQ(Store(file_).get_int("round", -1), 9);
 }
 
-TEST_F(StoreReportTest, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
-  { std::ofstream(file_) << "{\"soundState\": tru"; }
-  fs::path aside = file_;
-  aside += ".damaged";
-  fs::create_directories(aside / "in-the-way");
+// A file that cannot be kept aside (its name leaves no room for the suffix) or cannot be read
+// (a folder in its place, or out of the user's reach) stays as it is, and nothing is written.
+TEST_F(StoreReportTest, AFileThatCannotBeMovedAsideOrReadIsNeverOverwritten) {
+  struct Case {
+    const char* name;
+    std::function<fs::path()> make;  // the key file, in place
+    const char* said;
+  };
+  const Case cases[] = {
+      {"damaged, with a name too long for the suffix",
+       [&] {
+         fs::path file = file_.parent_path() / std::string(250, 'k');
+         std::ofstream(file) << "{\"soundState\": tru";
+         return file;
+       },
+       "cannot be kept aside"},
+      {"a folder",
+       [&] {
+         fs::path file = file_.parent_path() / "folder.json";
+         fs::create_directories(file / "inside");
+         return file;
+       },
+       "cannot read key-value file"},
+      {"out of reach",
+       [&] {
+         fs::path file = file_.parent_path() / "locked.json";
+         std::ofstream(file) << "{\"soundState\": true}";
+         fs::permissions(file, fs::perms::none);
+         return file;
+       },
+       "cannot read key-value file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "out of reach" && ::geteuid() == 0) {
+      std::printf("skipped \"%s\": root reads any file\n", c.name);
+      continue;
+    }
+    lines.clear();
+    fs::path file = c.make();
+    auto before = fs::status(file).type();
+    {
+      Store s(file);
+      s.set_bool("soundState", false);
+      EXPECT_FALSE(s.flush());
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("this run's keys are not written"), std::string::npos) << lines[0];
+    EXPECT_EQ(fs::status(file).type(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), {}), 1);  // no other
+    fs::permissions(file, fs::perms::owner_all);
+    fs::remove_all(file);
+  }
+}
+
+TEST_F(StoreReportTest, EachDamagedFileIsKeptAsideUnderANameOfItsOwn) {
+  const std::string texts[] = {"{\"first\": tru", "{\"second\": fals", "[3]"};
+  for (auto& text : texts) {
+    std::ofstream(file_) << text;
+    Store s(file_);
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  const char* names[] = {".damaged", ".damaged-2", ".damaged-3"};
+  for (int i = 0; i < 3; ++i) {
+    fs::path aside = file_;
+    aside += names[i];
+    std::ifstream in(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), texts[i]) << names[i];
+    EXPECT_NE(lines[i].find("kept aside as " + aside.string()), std::string::npos) << lines[i];
+  }
+}
+
+TEST_F(StoreReportTest, EveryStringReadsBackAsItWasWritten) {
+  const std::string values[] = {std::string("a\0b", 3), std::string(1, '\0'), "\"\\\n\t", "\u00e9"};
   {
     Store s(file_);
-    s.set_bool("soundState", false);
-    EXPECT_FALSE(s.flush());
+    for (size_t i = 0; i < std::size(values); ++i) s.set_string("v" + std::to_string(i), values[i]);
   }
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("cannot be kept aside"), std::string::npos) << lines[0];
-  EXPECT_EQ(lines[0].find("starting empty"), std::string::npos) << lines[0];
-  EXPECT_EQ(file_text(), "{\"soundState\": tru");
+  Store back(file_);
+  for (size_t i = 0; i < std::size(values); ++i)
+    EXPECT_EQ(back.get_string("v" + std::to_string(i), "default"), values[i]) << i;
+  EXPECT_TRUE(lines.empty()) << lines[0];
 }
 
 TEST_F(StoreReportTest, ValuesTheStoreDoesNotModelReadAsTheDefaultAndAreKept) {

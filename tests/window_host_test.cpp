@@ -182,8 +182,8 @@ TEST_F(WindowHostTest, MouseIsTheFingerEscapeTheBackKeyF12AShotThenTheOverlay) {
 }
 
 // The window wired as station wires it: F12 and the game's photo are written off the stepping
-// thread. Their files are named pipes that nobody reads until three more frames have begun,
-// so neither file can be finished before then; the game hears of the photo only after its
+// thread. Their temporary files are named pipes that nobody reads until three more frames have
+// begun, so neither file can be finished before then; the game hears of the photo only after its
 // file is whole. Then with plain files: all are whole once the frame writer has finished.
 TEST_F(WindowHostTest, F12AndAPhotoLeaveTheFramesGoingAndTheirFilesAreWholeAtTheEnd) {
   auto frames = host::install_frame_writers(session_, true);
@@ -191,8 +191,10 @@ TEST_F(WindowHostTest, F12AndAPhotoLeaveTheFramesGoingAndTheirFilesAreWholeAtThe
   std::filesystem::create_directories(shots);
   auto shot = shots / ("shot-" + std::to_string(director().frames()) + ".png");
   auto photo = data_ / "GalleryImageName.png";
-  ASSERT_EQ(mkfifo(shot.c_str(), 0600), 0);
-  ASSERT_EQ(mkfifo(photo.c_str(), 0600), 0);
+  // Each file is written under its temporary name first.
+  auto pipe_of = [](std::filesystem::path file) { return file += ".tmp"; };
+  ASSERT_EQ(mkfifo(pipe_of(shot).c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(pipe_of(photo).c_str(), 0600), 0);
   std::atomic<int> steps{0}, steps_when_read{-1};
   int photo_step = 1, heard_at = -1;
   bool heard_ok = false;
@@ -212,8 +214,8 @@ TEST_F(WindowHostTest, F12AndAPhotoLeaveTheFramesGoingAndTheirFilesAreWholeAtThe
     steps_when_read = steps.load();
     // In the order queued, as a queue of one thread writes them.
     auto deadline = Clock::now() + std::chrono::seconds(10);
-    shot_bytes = read_pipe(shot, deadline);
-    photo_bytes = read_pipe(photo, deadline);
+    shot_bytes = read_pipe(pipe_of(shot), deadline);
+    photo_bytes = read_pipe(pipe_of(photo), deadline);
   });
   push(key(SDLK_F12));
   for (int i = 0; i < 100 && heard_at < 0; ++i) run_for(0.1);

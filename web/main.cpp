@@ -32,7 +32,7 @@ constexpr const char* kData = "/data";
 // Everything one run in the page holds, made once the stored keys are back.
 class WebGame {
  public:
-  WebGame(const host::Options& o, const std::vector<host::Command>& script) : options_(o) {
+  WebGame(const host::Options& o, const host::Script& script) : options_(o) {
     eng::Engine::Options eo;
     eo.assets = kAssets;
     eo.writable = kData;
@@ -88,7 +88,7 @@ class WebGame {
 };
 
 host::Options options;
-std::vector<host::Command> script;
+host::Script script;
 bool storage_ready = false;
 std::unique_ptr<WebGame> game;
 
@@ -121,20 +121,12 @@ int main(int argc, char** argv) {
   }
   options = *parsed;
   if (!options.script.empty()) {
-    std::ifstream in(options.script);
-    if (!in) {
-      std::fprintf(stderr, "station: cannot read script %s\n", options.script.c_str());
+    auto loaded = host::load_script(options.script, error);
+    if (!loaded) {
+      std::fprintf(stderr, "station: %s\n", host::shown(error).c_str());
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<host::ScriptError> bad;
-    script = host::parse_script(text.str(), bad);
-    if (bad) {
-      std::fprintf(stderr, "station: %s line %d: %s\n", options.script.c_str(), bad->line,
-                   bad->message.c_str());
-      return 2;
-    }
+    script = std::move(*loaded);
   }
   web::mount_browser_storage(kData, &storage_ready);
   emscripten_set_main_loop(browser_frame, 0, false);
