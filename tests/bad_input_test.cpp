@@ -12,6 +12,7 @@
 
 namespace {
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 std::string banner(const std::string& height) {
   return R"(java {"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":")" +
@@ -46,8 +47,21 @@ TEST(BadInput, EachGivesItsErrorLineAndTheGameGoesOnOrTheRunStopsNamingIt) {
       {"an answer that is not UTF-8", "java {\"x\":\"\xff\"}\nwait 0.1\n", nullptr, 0,
        "unable to decode byte 0xff", nullptr,
        R"({"t":0,"ev":"receive","text":"{\"x\":\"\\xff\"}"})"},
+      {"a Java text that reads like an escaped byte", "java {\"x\":\"\\\\xff\"}\nwait 0.1\n",
+       nullptr, 0, "", nullptr, R"({"t":0,"ev":"receive","text":"{\"x\":\"\\\\\\\\xff\"}"})"},
       {"a shot outside the shots folder", "wait 0.1\nshot ../outside\n", nullptr, 2,
        "line 2: shot takes a plain file name", nullptr},
+      {"a shot name with a NUL", "wait 0.1\nshot index.html\0x\n"s, nullptr, 2,
+       "line 2: shot takes a plain file name of printable characters", nullptr},
+      {"an unknown command with control characters", "wait 0.1\nsh\x1b[2Jot a\n", nullptr, 2,
+       "line 2: unknown command sh\\x1b[2Jot", nullptr},
+      {"an image whose header asks for a million by a million pixels",
+       "until scene MainMenu 40\nshot menu\n",
+       [](const fs::path& assets, const fs::path&) {
+         fs::copy_file(fs::path(STATION_TEST_DATA) / "../../fuzz/corpus/png_decode/huge-header.png",
+                       assets / "mainmenu" / "backdrop.png", fs::copy_options::overwrite_existing);
+       },
+       0, "backdrop.png: 1000000 x 1000000 pixels is beyond the 4096 x 4096", "menu.png"},
       {"a truncated job scene under the built-in player", "",
        [](const fs::path& assets, const fs::path&) { truncate_cleaning_scene(assets); }, 1,
        "autoplay: GamePlaySceneCleaning made no progress for 120 s", nullptr},
