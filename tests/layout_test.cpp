@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "engine/offscreen_frame.h"
 #include "host/autoplay.h"
 #include "keys/keys.h"
 #include "scenes/job_sequence.h"
@@ -60,6 +61,7 @@ class LayoutTest : public testing_support::GameTest,
                                int(std::lround(kBannerPoints * screen / view.design.h)));
     }
     host::Session session(engine(), {});
+    eng::install_frame_writer(engine());  // the repairing job's photo is really taken
     start(scenes::job_factory(number)());
     host::Autoplay player(session, false);
     std::vector<std::string> found;

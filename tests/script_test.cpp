@@ -74,7 +74,7 @@ TEST(ScriptParse, TheLimitsThemselvesAreAccepted) {
   };
   for (const char* script : scripts) {
     std::optional<host::ScriptError> err;
-    auto commands = host::parse_script(script, err);
+    auto commands = commands_of(script, err);
     EXPECT_FALSE(err) << script << err->message;
     EXPECT_EQ(commands.size(), 1u) << script;
   }
