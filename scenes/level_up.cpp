@@ -1,12 +1,12 @@
 #include "scenes/level_up.h"
 
-#include "keys/keys.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/scene_loader.h"
 #include "engine/sprite.h"
 #include "engine/timeline.h"
 #include "framework/create.h"
+#include "keys/keys.h"
 #include "scenes/job_sequence.h"
 #include "scenes/selection.h"
 
@@ -56,6 +56,9 @@ bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int n) {
   heart1Particle = popupRoot->lookup<eng::ParticleSystem>("heart1");
   starParticle = popupRoot->lookup<eng::ParticleSystem>("star");
   for (auto* p : {heart0Particle, heart1Particle, starParticle}) p->stop();
+  // Each job gives a toy of its own; a job number without one keeps the popup's toy engine.
+  if (auto* toy = dynamic_cast<eng::Sprite*>(popupRoot->find("toy")); toy && n >= 1 && n <= 6)
+    toy->set_image("levelup/toy" + std::to_string(n) + ".png");
   return true;
 }
 

@@ -143,6 +143,19 @@ TEST_F(LevelUpTest, HiddenButtonsDoNothingButTheTapStillSounds) {
                                       "effect sounds/selection.mp3"}));
 }
 
+TEST_F(LevelUpTest, EachJobGetsItsOwnToy) {
+  std::set<std::string> toys;
+  for (int n = 1; n <= 6; ++n) {
+    finish_job(n);
+    auto* toy = dynamic_cast<eng::Sprite*>(node("toy"));
+    ASSERT_TRUE(toy) << n;
+    EXPECT_EQ(toy->image(), "levelup/toy" + std::to_string(n) + ".png");
+    toys.insert(toy->image());
+  }
+  EXPECT_EQ(toys.size(), 6u);
+  EXPECT_TRUE(events("error").empty()) << "every toy's picture is found";
+}
+
 TEST_F(LevelUpTest, AfterTheLastJobShowsItsOwnTextAndNoNextButton) {
   finish_job_and_wait(6);
   popup->returncapture();
