@@ -74,7 +74,9 @@ TEST_F(MixHeadroomTest, FortySecondsOfMusicVoicesAndEffectsNeverClip) {
     session.frame();
     long due = long(frame) * kRate / kFps;
     SDL_UnlockAudioDevice(device);
-    while (mixed_frames < due) SDL_Delay(0);
+    Uint64 waited_from = SDL_GetTicks64();
+    while (mixed_frames < due && SDL_GetTicks64() - waited_from < 5000) SDL_Delay(0);
+    if (mixed_frames < due) FAIL() << "the disk device stopped mixing at frame " << frame;
     SDL_LockAudioDevice(device);
   }
   int effects = int(events("effect").size());
