@@ -251,10 +251,13 @@ TEST_F(CleaningPanelTest, BoardPieceThreeKeepsItsPieceAndShadowAndTheFifthOffers
   for (int k = 0; k < 5; ++k) {
     for (int f = 0; f < 30 * 8 && !job_->board.itemAvailable[k]; ++f) steps(1);
     ASSERT_TRUE(job_->board.itemAvailable[k]) << k;
-    for (int later = k + 1; later < 5; ++later)
+    for (int later = k + 1; later < 5; ++later) {
       EXPECT_FALSE(job_->board.targets[later]->visible())
           << "place " << later << " is not outlined while tile " << k << " is offered";
-    if (k >= 3) EXPECT_TRUE(job_->board.targets[k]->visible()) << "place " << k << " outlined";
+    }
+    if (k >= 3) {
+      EXPECT_TRUE(job_->board.targets[k]->visible()) << "place " << k << " outlined";
+    }
     EXPECT_EQ(stepsSince(now(), now()).back(),
               (Step{0, "cleaningboardRepair.csb", "itemAni" + std::to_string(k) + " looped"}));
     eng::Vec2 target = centre(job_->board.targets[k]);
