@@ -41,6 +41,9 @@ class SdlCanvas final : public Canvas {
   bool preparing(const Node* scene, int frames_left) override;
   // Makes the texture of a decoded image, as many a frame as the budget lets.
   void prepare(const Image& image, bool drawn) override;
+  // Where no thread decodes images ahead (a browser's page), prepare() decodes them too,
+  // within the same budget, rather than leaving them to the frame that first draws them.
+  void decode_while_preparing() { decodes_ = true; }
   // Whether the image has its texture (or is known to have none) on this renderer.
   bool has_texture(const Image& image) const;
 
@@ -70,6 +73,7 @@ class SdlCanvas final : public Canvas {
   SDL_Surface* pixels_;
   const Node* next_scene_ = nullptr;  // whose images prepare() gets
   PrepareBudget budget_;
+  bool decodes_ = false;
 };
 
 }  // namespace eng

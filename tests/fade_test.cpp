@@ -159,9 +159,15 @@ TEST_F(FadeTest, AFadeFrameRecordedAndReplayedGivesTheSameBytes) {
   EXPECT_TRUE(replayed.bytes() == expected) << "recorded frame replayed elsewhere";
 }
 
+// Decoded ahead on the cache's thread, or by the canvas itself as it prepares (a page has
+// no second thread).
+class FadePrepareTest : public FadeTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(DecodedAheadAndByTheCanvas, FadePrepareTest, ::testing::Bool());
+
 // Two screenfuls and a dozen small images: by the last frame that shows the old scene each
 // has its texture, and once a pass has found nothing left to make, no frame looks again.
-TEST_F(FadeTest, EveryImageOfTheNextSceneHasItsTextureBeforeItShows) {
+TEST_P(FadePrepareTest, EveryImageOfTheNextSceneHasItsTextureBeforeItShows) {
+  const bool canvas_decodes = GetParam();
   director().run_first(std::make_unique<Scene>("Old"));
   auto next = std::make_unique<Scene>("New");
   add(next.get(), "screen.png", {0, 0});
@@ -176,10 +182,12 @@ TEST_F(FadeTest, EveryImageOfTheNextSceneHasItsTextureBeforeItShows) {
   hidden->set_visible(false);
   std::vector<std::shared_ptr<const Image>> images;
   for (auto& f : files) images.push_back(engine().textures().get(f));
-  for (auto& image : images) image->pixels();  // as if decoded ahead
+  if (!canvas_decodes)
+    for (auto& image : images) image->pixels();  // as if decoded ahead
   director().replace(std::move(next));
 
   Software target(true);
+  if (canvas_decodes) target.canvas.decode_while_preparing();
   CountingPrepares counting(target.canvas);
   int frames = 0;
   bool all_before = false;

@@ -15,6 +15,11 @@ constexpr int kMostCatchUpSteps = 4;
 // for drawing and the page.
 constexpr double kFastStepsSeconds = 0.010;
 
+// The page takes its loading picture away once the game shows.
+EM_JS(void, station_shown, (), {
+  if (Module.stationShown) Module.stationShown();
+});
+
 }  // namespace
 
 std::unique_ptr<BrowserRun> BrowserRun::open(host::Session& session, double limit, bool fast,
@@ -30,7 +35,9 @@ std::unique_ptr<BrowserRun> BrowserRun::open(host::Session& session, double limi
   SDL_Window* window = SDL_CreateWindow("Station Jobs", 0, 0, 960, 640,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = nullptr;
-  if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (window)
+    renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | (fast ? 0 : SDL_RENDERER_PRESENTVSYNC));
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     why = SDL_GetError();
@@ -38,6 +45,12 @@ std::unique_ptr<BrowserRun> BrowserRun::open(host::Session& session, double limi
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  // The renderer has set the main loop's timing from its swap interval; a person's run goes
+  // with the browser's frames (which stop in a hidden page), a fast one as often as it can.
+  if (fast)
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
   return std::unique_ptr<BrowserRun>(new BrowserRun(window, renderer, session, limit, fast));
 }
 
@@ -50,6 +63,7 @@ BrowserRun::BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session
       limit_(limit),
       fast_(fast),
       owed_(eng::Director::kStep) {  // the first step runs at once
+  canvas_->decode_while_preparing();
   auto& director = session_.engine.director();
   if (!session_.to_background) session_.to_background = [&director] { director.pause(); };
   if (!session_.to_foreground) session_.to_foreground = [&director] { director.resume(); };
@@ -64,6 +78,13 @@ BrowserRun::~BrowserRun() {
 
 bool BrowserRun::frame(const std::function<bool()>& before_step) {
   SDL_Event e;
+  if (in_background_) {
+    // Nothing is touched, steps or draws, and the time away is not owed.
+    while (SDL_PollEvent(&e)) {
+    }
+    last_ = 0;
+    return !over_;
+  }
   while (SDL_PollEvent(&e)) handle(e);
   double now = emscripten_get_now() / 1000;
   if (fast_) {
@@ -101,6 +122,10 @@ void BrowserRun::draw() {
   eng::paint_frame(engine, *canvas_);
   if (session_.window_overlay) session_.window_overlay(renderer_, *canvas_, canvas_->output());
   SDL_RenderPresent(renderer_);
+  if (!shown_) {
+    shown_ = true;
+    station_shown();
+  }
   eng::prepare_coming_scene(engine, *canvas_);
 }
 
@@ -120,6 +145,12 @@ eng::Vec2 BrowserRun::finger_point(float x, float y) const {
 void BrowserRun::lifecycle(bool to_background) {
   if (to_background == in_background_) return;
   in_background_ = to_background;
+  // A finger down as the game goes away is cancelled, as the phone cancels it.
+  if (to_background && (mouse_down_ || finger_ >= 0)) {
+    mouse_down_ = false;
+    finger_ = -1;
+    session_.engine.touches().cancel(last_point_);
+  }
   auto& hook = to_background ? session_.to_background : session_.to_foreground;
   hook();
 }
@@ -134,10 +165,10 @@ void BrowserRun::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button != SDL_BUTTON_LEFT || finger_down) break;
       mouse_down_ = true;
-      touches.begin(window_point(e.button.x, e.button.y));
+      touches.begin(last_point_ = window_point(e.button.x, e.button.y));
       break;
     case SDL_MOUSEMOTION:
-      if (mouse_down_) touches.move(window_point(e.motion.x, e.motion.y));
+      if (mouse_down_) touches.move(last_point_ = window_point(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button != SDL_BUTTON_LEFT || !mouse_down_) break;
@@ -147,19 +178,16 @@ void BrowserRun::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
       if (finger_down) break;
       finger_ = e.tfinger.fingerId;
-      touches.begin(finger_point(e.tfinger.x, e.tfinger.y));
+      touches.begin(last_point_ = finger_point(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
-      if (e.tfinger.fingerId == finger_) touches.move(finger_point(e.tfinger.x, e.tfinger.y));
+      if (e.tfinger.fingerId == finger_)
+        touches.move(last_point_ = finger_point(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
       if (e.tfinger.fingerId != finger_) break;
       finger_ = -1;
       touches.end(finger_point(e.tfinger.x, e.tfinger.y));
-      break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_HIDDEN) lifecycle(true);
-      if (e.window.event == SDL_WINDOWEVENT_SHOWN) lifecycle(false);
       break;
   }
 }

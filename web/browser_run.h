@@ -1,11 +1,13 @@
 #pragma once
 // The game in the page's canvas, one browser frame at a time (emscripten's main loop calls
-// `frame`, nothing blocks): the page's events, the fixed steps the wall clock owes, one
-// drawing. The canvas fills the page, and the design area is stretched onto it, each axis on
-// its own. The mouse and the first finger on the screen are the one finger; Escape is the
-// back key; a hidden page is the game going to the background. With `fast`, as --headless
-// asks, the fixed steps run back to back for most of each browser frame instead of on the
-// wall clock, and the frame shows where they got to.
+// `frame` from the browser's animation frames, nothing blocks): the page's events, the fixed
+// steps the wall clock owes, one drawing, and then a share of the coming scene's images
+// decoded and made into textures. The canvas fills the page, and the design area is
+// stretched onto it, each axis on its own. The mouse and the first finger on the screen are
+// the one finger; Escape is the back key. The page says when the game waits in the
+// background (hidden, or a portrait screen): nothing steps or draws then. With `fast`, as
+// --headless asks, the fixed steps run back to back for most of each browser frame instead
+// of on the wall clock, as often as the browser lets, and the frame shows where they got to.
 #include <SDL.h>
 
 #include <functional>
@@ -33,6 +35,8 @@ class BrowserRun {
   // One browser frame; `before_step`, if any, plays a script or the built-in player before
   // each step and says when it is over. False once the run is over.
   bool frame(const std::function<bool()>& before_step);
+  // Enters the background, or comes back from it.
+  void lifecycle(bool to_background);
 
  private:
   BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session& session, double limit,
@@ -40,7 +44,6 @@ class BrowserRun {
   void advance(const std::function<bool()>& before_step);
   void draw();
   void handle(const SDL_Event& e);
-  void lifecycle(bool to_background);
   eng::Vec2 window_point(float x, float y) const;
   eng::Vec2 finger_point(float x, float y) const;
 
@@ -52,8 +55,9 @@ class BrowserRun {
   bool fast_;
   double owed_;
   double last_ = 0;
-  bool over_ = false, in_background_ = false, mouse_down_ = false;
+  bool over_ = false, in_background_ = false, mouse_down_ = false, shown_ = false;
   long long finger_ = -1;  // the touch that is the finger, while one is down
+  eng::Vec2 last_point_;   // the finger's, or the mouse's while it is down
 };
 
 }  // namespace web

@@ -64,6 +64,11 @@ class WebGame {
     }
   }
 
+  // The page is hidden or held in portrait: the game waits in the background; or it is back.
+  void lifecycle(bool to_background) {
+    if (run_) run_->lifecycle(to_background);
+  }
+
   // One browser frame; the exit status once the run is over.
   std::optional<int> frame() {
     if (!run_) return 1;
@@ -90,6 +95,7 @@ class WebGame {
 host::Options options;
 host::Script script;
 bool storage_ready = false;
+bool page_waits = false;
 std::unique_ptr<WebGame> game;
 
 // The page learns the end of a run and its status.
@@ -101,6 +107,7 @@ void browser_frame() {
   if (!game) {
     if (!storage_ready) return;
     game = std::make_unique<WebGame>(options, script);
+    if (page_waits) game->lifecycle(true);
   }
   // A run that is over stops stepping and keeps its last frame on the page; the keys were
   // written and saved with its last step.
@@ -111,6 +118,12 @@ void browser_frame() {
 }
 
 }  // namespace
+
+// The page calls this when it is hidden or turned to portrait (1), and when it is back (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void station_page_waits(int waits) {
+  page_waits = waits != 0;
+  if (game) game->lifecycle(page_waits);
+}
 
 int main(int argc, char** argv) {
   std::string error;

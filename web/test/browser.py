@@ -40,16 +40,18 @@ class Server:
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass
 
 
 class Browser:
-    """One headless Chromium with a fresh profile and one page of the given size."""
+    """One headless Chromium with a fresh profile and one page of the given size (a phone's
+    touch screen with `touch`)."""
 
-    def __init__(self, width=960, height=640):
+    def __init__(self, width=960, height=640, touch=False):
         self.profile = tempfile.mkdtemp(prefix="station-chromium-")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
@@ -84,8 +86,13 @@ class Browser:
                                  flatten=True, browser=True)["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
+        self.resize(width, height, touch)
+
+    def resize(self, width, height, touch=False):
+        """The page's size, as a desktop's window or a phone's screen turned either way."""
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=1, mobile=touch)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
 
     def close(self):
         self.proc.kill()
@@ -145,6 +152,25 @@ class Browser:
             if value or time.monotonic() > end:
                 return value
             time.sleep(0.2)
+
+    def fetch(self, path):
+        """The bytes the page gets for `path`."""
+        text = self.evaluate(f"fetch({json.dumps(path)}).then(r => r.arrayBuffer()).then(b => {{"
+                             "let s = ''; for (const c of new Uint8Array(b)) "
+                             "s += String.fromCharCode(c); return btoa(s); })")
+        return base64.b64decode(text)
+
+    def hide(self):
+        """Hides the page behind a new tab, as a phone's home button would; that tab's id."""
+        other = self.call("Target.createTarget", browser=True, url="about:blank")["targetId"]
+        self.wait_for("document.hidden", 10)
+        return other
+
+    def show(self, other):
+        """Closes the tab `hide` opened and brings the page back."""
+        self.call("Target.closeTarget", browser=True, targetId=other)
+        self.call("Page.bringToFront")
+        self.wait_for("!document.hidden", 10)
 
     def screenshot(self):
         """The page as PNG bytes."""

@@ -4,6 +4,13 @@ import struct
 import zlib
 
 
+def size(data):
+    """(width, height) of the PNG bytes `data`, whatever their pixels."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise ValueError("not a PNG file")
+    return struct.unpack(">II", data[16:24])
+
+
 def read(data):
     """(width, height, rows) of the PNG bytes `data`; rows[y][x] is (r, g, b)."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":

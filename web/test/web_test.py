@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 
@@ -197,13 +198,129 @@ class WebBuild(unittest.TestCase):
             page.touch("touchEnd")
             page.mouse("mousePressed", 1280 * 0.75, 640 * 0.25)
             page.mouse("mouseReleased", 1280 * 0.75, 640 * 0.25)
+            # A press without a move to its point (a pen, an automated click) is where it is,
+            # not where the mouse last moved.
+            page.mouse("mouseMoved", 1280 * 0.5, 640 * 0.5)
+            page.mouse("mousePressed", 1280 * 0.25, 640 * 0.75)
+            page.mouse("mouseReleased", 1280 * 0.25, 640 * 0.75)
             self.assertTrue(page.wait_for(
-                "station.out.filter(l => l.includes('\"ev\":\"touch\"')).length >= 5", 10))
+                "station.out.filter(l => l.includes('\"ev\":\"touch\"')).length >= 7", 10))
             touches = [(e["phase"], e["x"], e["y"]) for e in events(page.evaluate("station.out"))
                        if e["ev"] == "touch"]
         self.assertEqual(touches, [("began", 480, 480), ("moved", 240, 160),
                                    ("ended", 240, 160), ("began", 720, 480),
-                                   ("ended", 720, 480)])
+                                   ("ended", 720, 480), ("began", 240, 160),
+                                   ("ended", 240, 160)])
+
+    def test_the_page_installs_and_a_later_visit_plays_without_the_network(self):
+        server = browser.Server(SITE)
+        try:
+            with browser.Browser() as page:
+                page.open(page_url(server, headless=True, trace="-"))
+                manifest = page.call("Page.getAppManifest")
+                self.assertEqual(manifest["errors"], [])
+                data = json.loads(manifest["data"])
+                self.assertEqual((data["display"], data["orientation"]), ("fullscreen", "landscape"))
+                icons = {i["src"]: (i["sizes"], i.get("purpose", "any")) for i in data["icons"]}
+                self.assertEqual(icons, {"icon-192.png": ("192x192", "any"),
+                                         "icon-512.png": ("512x512", "any"),
+                                         "icon-maskable.png": ("512x512", "maskable")})
+                icons["apple-touch-icon.png"] = ("180x180", "any")
+                self.assertEqual(page.evaluate(
+                    "document.querySelector('link[rel=apple-touch-icon]').getAttribute('href')"),
+                    "apple-touch-icon.png")
+                for name, (sizes, _) in icons.items():
+                    width, height = png.size(page.fetch(name))
+                    self.assertEqual(f"{width}x{height}", sizes, name)
+                self.assertEqual(page.call("Page.getInstallabilityErrors")["installabilityErrors"],
+                                 [])
+                self.assertTrue(page.wait_for("!!navigator.serviceWorker.controller", 30),
+                                "the worker takes the page")
+                # Every file of the site is kept under the one version.
+                files = json.loads(page.fetch("files.json"))
+                self.assertTrue(page.wait_for(
+                    f"caches.open('station-{files['version']}').then(c => c.keys())"
+                    f".then(k => k.length === {len(files['sizes']) + 1})", 30))
+                server.close()
+                page.call("Network.enable")
+                page.call("Network.setCacheDisabled", cacheDisabled=True)
+                status = page.evaluate("fetch('/files.json', {cache: 'no-store'})"
+                                       ".then(r => r.status, () => 'offline')")
+                page.open(page_url(server, headless=True, trace="-"))
+                self.assertTrue(page.wait_for(
+                    "station.out.some(l => l.includes('\"class\":\"MainMenu\"'))", 60),
+                    page.evaluate("station.errors"))
+                self.assertEqual(page.evaluate("station.errors"), [])
+        finally:
+            server.close()
+        self.assertEqual(status, 200, "the worker answers for the stopped server")
+
+    def test_a_portrait_phone_shows_the_turn_picture_until_turned(self):
+        with browser.Browser(390, 844, touch=True) as page:
+            page.open(page_url(self.server, trace="-"))
+            self.assertTrue(page.wait_for("!!(Module.SDL2 && Module.SDL2.audioContext)", 30))
+            self.assertEqual(page.evaluate(
+                "[getComputedStyle(document.getElementById('turn')).display,"
+                " getComputedStyle(Module.canvas).visibility]"), ["flex", "hidden"])
+            width, height, rows = png.read(page.screenshot())
+            phone = (0x33, 0x3a, 0x44)
+            self.assertIn(phone, rows[height // 2], "the phone of the turn picture")
+            # The game waits, as in the background: nothing steps.
+            self.assertFalse(page.wait_for("station.shownAt !== null", 2))
+            self.assertEqual([e for e in events(page.evaluate("station.out")) if e["t"] > 0], [])
+            # No pinch zooms the page.
+            page.call("Input.synthesizePinchGesture", x=195, y=422, scaleFactor=2,
+                      gestureSourceType="touch")
+            self.assertEqual(page.evaluate("visualViewport.scale"), 1)
+
+            page.resize(844, 390, touch=True)
+            self.assertTrue(page.wait_for("station.shownAt !== null", 10))
+            self.assertEqual(page.evaluate(
+                "getComputedStyle(document.getElementById('turn')).display"), "none")
+            page.touch("touchStart", 844 * 0.25, 390 * 0.6)
+            page.touch("touchEnd")
+            self.assertTrue(page.wait_for(
+                "station.out.filter(l => l.includes('\"ev\":\"touch\"')).length >= 2", 10))
+            touches = [(e["phase"], e["x"], e["y"]) for e in events(page.evaluate("station.out"))
+                       if e["ev"] == "touch"]
+        self.assertEqual(touches, [("began", 240, 256), ("ended", 240, 256)])
+
+    def test_a_hidden_page_stops_stepping_and_its_sound(self):
+        probes = "".join(f"wait 0.2\nprobekey p{i} int\n" for i in range(1000))
+        values = "station.out.filter(l => l.includes('\"ev\":\"value\"')).length"
+        with browser.Browser() as page:
+            page.open(page_url(self.server, trace="-", script=probes))
+            self.assertTrue(page.wait_for("!!(Module.SDL2 && Module.SDL2.audioContext)", 30))
+            page.touch("touchStart", 20, 20)
+            page.touch("touchEnd")
+            self.assertTrue(page.wait_for("Module.SDL2.audioContext.state === 'running'", 10))
+            self.assertTrue(page.wait_for(f"{values} >= 3", 10))
+            other = page.hide()
+            self.assertEqual(page.evaluate("document.hidden"), True)
+            self.assertTrue(page.wait_for("Module.SDL2.audioContext.state === 'suspended'", 5))
+            before = page.evaluate(values)
+            time.sleep(1.5)
+            self.assertEqual(page.evaluate(values), before, "steps while hidden")
+            page.show(other)
+            self.assertTrue(page.wait_for("Module.SDL2.audioContext.state === 'running'", 5))
+            self.assertTrue(page.wait_for(f"{values} > {before + 2}", 10))
+
+    def test_without_a_java_side_there_is_no_banner_and_a_locked_board_opens_at_once(self):
+        script = ("until scene MainMenu 20\ntap @playBtn\nuntil scene GamePlaySceneSelection\n"
+                  "wait 1\ntap @board6\nwait 0.5\ntap @board6\n"
+                  "until scene GamePlaySceneTrackFinding 5\n")
+        with browser.Browser() as page:
+            status, trace, errors = run_page(
+                page, page_url(self.server, headless=True, trace="-", script=script))
+        self.assertEqual(status, 0, errors)
+        received = [e for e in trace if e["ev"] == "receive"]
+        self.assertEqual([json.loads(e["text"])["calling_method_name"] for e in received],
+                         ["returnFromUnity"], "no banner answer")
+        asked = next(e for e in trace if e["ev"] == "send" and "callUnityAd10" in e["text"])
+        self.assertLessEqual(received[0]["t"] - asked["t"], 1 / 30 + 1e-6, "watched at once")
+        self.assertIn(("video10Viewed", True),
+                      [(e["key"], e["value"]) for e in trace if e["ev"] == "key"])
+        self.assertIn("GamePlaySceneTrackFinding", [e["class"] for e in trace if e["ev"] == "scene"])
 
 
 def main():
