@@ -14,6 +14,9 @@ constexpr int kMostCatchUpSteps = 4;
 // A fast run steps for this much of each browser frame (of about 16 ms), leaving the rest
 // for drawing and the page.
 constexpr double kFastStepsSeconds = 0.010;
+// A frame that has already taken this long (a step made a new scene in it) leaves the coming
+// scene's images to the next one, so that no frame does both.
+constexpr double kMostMsBeforePreparing = 8;
 
 // The page takes its loading picture away once the game shows.
 EM_JS(void, station_shown, (), {
@@ -85,8 +88,9 @@ bool BrowserRun::frame(const std::function<bool()>& before_step) {
     last_ = 0;
     return !over_;
   }
+  frame_start_ = emscripten_get_now();
   while (SDL_PollEvent(&e)) handle(e);
-  double now = emscripten_get_now() / 1000;
+  double now = frame_start_ / 1000;
   if (fast_) {
     while (!over_ && emscripten_get_now() / 1000 - now < kFastStepsSeconds) advance(before_step);
   } else {
@@ -126,7 +130,8 @@ void BrowserRun::draw() {
     shown_ = true;
     station_shown();
   }
-  eng::prepare_coming_scene(engine, *canvas_);
+  if (emscripten_get_now() - frame_start_ < kMostMsBeforePreparing)
+    eng::prepare_coming_scene(engine, *canvas_);
 }
 
 // Page points (CSS pixels) to design points; the canvas may have more pixels than points.

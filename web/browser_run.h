@@ -55,6 +55,7 @@ class BrowserRun {
   bool fast_;
   double owed_;
   double last_ = 0;
+  double frame_start_ = 0;  // ms
   bool over_ = false, in_background_ = false, mouse_down_ = false, shown_ = false;
   long long finger_ = -1;  // the touch that is the finger, while one is down
   eng::Vec2 last_point_;   // the finger's, or the mouse's while it is down

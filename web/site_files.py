@@ -1,30 +1,41 @@
 #!/usr/bin/env python3
-"""Writes the site's file list and its offline worker.
+"""Compresses what the page loads into the site, then writes the site's file list and its
+offline worker.
 
-    site_files.py SITE WORKER_TEMPLATE
+    site_files.py SITE WORKER_TEMPLATE PAYLOAD...
 
-files.json gives each file's size (the loading bar counts bytes against them) and the
-version, a hash of every file's name and contents; worker.js is the template with the
-version and the list. Each is written under a temporary name and renamed."""
+Each PAYLOAD file goes into SITE as NAME.gz (gzip, with no time stamp, so that the same
+build gives the same bytes); the page inflates it. files.json gives each file's size (the
+loading bar counts bytes against them) and the version, a hash of every file's name and
+contents; worker.js is the template with the version and the list. Each file is written
+under a temporary name and renamed."""
+import gzip
 import hashlib
 import json
 import os
 import sys
 
 
-def write(path, text):
+def write(path, data):
     part = path + ".part"
-    with open(part, "w") as f:
-        f.write(text)
+    with open(part, "wb") as f:
+        f.write(data)
         f.flush()
         os.fsync(f.fileno())
     os.replace(part, path)
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: site_files.py SITE WORKER_TEMPLATE")
-    site, template = sys.argv[1:]
+    if len(sys.argv) < 3:
+        sys.exit("usage: site_files.py SITE WORKER_TEMPLATE PAYLOAD...")
+    site, template, payload = sys.argv[1], sys.argv[2], sys.argv[3:]
+    for path in payload:
+        with open(path, "rb") as f:
+            packed = gzip.compress(f.read(), compresslevel=9, mtime=0)
+        write(os.path.join(site, os.path.basename(path) + ".gz"), packed)
+        # An uncompressed copy an earlier build left would be listed as part of the site.
+        if os.path.exists(os.path.join(site, os.path.basename(path))):
+            os.remove(os.path.join(site, os.path.basename(path)))
     names = sorted(n for n in os.listdir(site)
                    if os.path.isfile(os.path.join(site, n)) and n not in ("worker.js", "files.json")
                    and not n.endswith(".part"))
@@ -37,12 +48,12 @@ def main():
         sizes[name] = len(data)
     version = version.hexdigest()[:16]
     write(os.path.join(site, "files.json"),
-          json.dumps({"version": version, "sizes": sizes}, indent=1) + "\n")
+          (json.dumps({"version": version, "sizes": sizes}, indent=1) + "\n").encode())
     with open(template) as f:
         worker = f.read()
     worker = worker.replace("@VERSION@", version).replace(
         "@FILES@", json.dumps(names + ["files.json"]))
-    write(os.path.join(site, "worker.js"), worker)
+    write(os.path.join(site, "worker.js"), worker.encode())
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
                 [unittest arguments]
 """
 import argparse
+import gzip
 import json
 import os
 import re
@@ -156,15 +157,18 @@ class WebBuild(unittest.TestCase):
                 f.seek(0)
                 f.write((garbage * size)[:size])
             _, desktop_errors = desktop("--seconds", "9", assets=assets)
-            with open(os.path.join(site, "assets.js")) as f:
+            with gzip.open(os.path.join(site, "assets.js.gz"), "rt") as f:
                 listing = f.read()
             entry = re.search(r'"filename":\s*"/assets/' + re.escape(name) +
                               r'",\s*"start":\s*(\d+),\s*"end":\s*(\d+)', listing)
             start, end = int(entry[1]), int(entry[2])
             self.assertEqual(end - start, size)
-            with open(os.path.join(site, "assets.data"), "r+b") as f:
-                f.seek(start)
-                f.write((garbage * size)[:size])
+            package = os.path.join(site, "assets.data.gz")
+            with gzip.open(package) as f:
+                data = bytearray(f.read())
+            data[start:end] = (garbage * size)[:size]
+            with open(package, "wb") as f:
+                f.write(gzip.compress(data))
             server = browser.Server(site)
             try:
                 with browser.Browser() as page:
