@@ -123,6 +123,9 @@ TEST(ScriptParse, ErrorsNameTheirLine) {
       {"shot a/b\n", 1},
       {"shot ..\n", 1},
       {"shot a\\b\n", 1},
+      {"shot a\x7f\n", 1},
+      {"wait 1\njavaesc {\"x\":1}\\q\n", 2},
+      {"javaesc ends in a backslash\\\n", 1},
   };
   for (auto& c : cases) {
     std::optional<host::ScriptError> err;
