@@ -80,7 +80,7 @@ std::string write_whole_file(const fs::path& file, std::string_view bytes) {
   Turns turn(file);
   fs::path tmp = file;
   tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return std::strerror(errno);
   bool ok = write_all(fd, bytes) && sync(fd);
   int error = errno;

@@ -7,10 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "bridge/java_link.h"
 #include "engine/mixer_audio.h"
