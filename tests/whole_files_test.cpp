@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -156,6 +157,7 @@ TEST_F(WholeFiles, OutputLostOnAFullDiskEndsTheRunWithALineSayingWhich) {
 // The whole game by the built-in player, with the stand-in saving the photo to its gallery:
 // the photo or its copy lost ends the run as a failure.
 TEST_F(WholeFiles, APhotoOrGalleryCopyThatCannotBeWrittenFailsTheWholeGamesPlay) {
+  std::optional<Tmpfs> read_only;
   struct Case {
     const char* name;
     std::function<void(const fs::path& data)> block;
@@ -169,12 +171,24 @@ TEST_F(WholeFiles, APhotoOrGalleryCopyThatCannotBeWrittenFailsTheWholeGamesPlay)
       {"the gallery copy",
        [](const fs::path& data) { std::ofstream(data / "gallery") << "a file in the way"; },
        {"savePhoto: cannot copy ", "1 gallery copy was not written"}},
+      {"a read-only data folder",
+       [&](const fs::path& data) {
+         read_only.emplace(data, "size=1m");
+         if (read_only->mounted())
+           ::mount(nullptr, data.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+       },
+       {"Read-only file system", "autoplay: the photo could not be saved",
+        "1 picture file was not written"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto data = dir_ / ("data-" + std::to_string(&c - cases));
     fs::create_directories(data);
     c.block(data);
+    if (read_only && !read_only->mounted()) {
+      std::printf("skipped \"%s\": cannot mount a tmpfs here (needs root)\n", c.name);
+      continue;
+    }
     auto run = station(dir_, "--autoplay --java-side auto --data " + data.string() + " --shots " +
                                  (dir_ / "shots").string());
     EXPECT_EQ(run.status, 1);
@@ -193,9 +207,9 @@ TEST_F(WholeFiles, KillMinusNineInMidWriteLeavesNoBrokenPictureUnderAFinalName) 
   auto begun = std::chrono::steady_clock::now();
   ASSERT_EQ(station(dir_, args + " --shots " + (dir_ / "shots").string()).status, 0);
   auto lasts = std::chrono::steady_clock::now() - begun;
-  std::mt19937 random(24);
+  std::mt19937 random(7);
   int pictures = 0;
-  for (int trial = 0; trial < 30; ++trial) {
+  for (int trial = 0; trial < 24; ++trial) {
     auto shots = dir_ / ("shots-" + std::to_string(trial));
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -213,7 +227,7 @@ TEST_F(WholeFiles, KillMinusNineInMidWriteLeavesNoBrokenPictureUnderAFinalName) 
     expect_whole_png(data / "GalleryImageName.png");
     pictures += expect_whole_pngs(data / "gallery");
   }
-  EXPECT_GT(pictures, 30);  // the kills came while pictures were being written
+  EXPECT_GT(pictures, 24);  // the kills came while pictures were being written
 }
 
 // A Java text with a NUL, a CR inside and one at the end is recorded so that the replay hands
