@@ -1,7 +1,8 @@
 // Keeps every file of the site under a version taken from their contents, so that a visit
 // after the first needs no network. A new version installs in the background into a cache of
-// its own and waits; the page takes it at its next launch ('take'), never during play. The
-// stored keys and photos live in IndexedDB, which no version touches.
+// its own and then replaces the old one: a page in play loaded all it needs when it started,
+// so the next launch is the first to run the new version. The stored keys and photos live in
+// IndexedDB, which no version touches.
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'station-' + VERSION;
@@ -9,8 +10,9 @@ const CACHE = 'station-' + VERSION;
 self.addEventListener('install', (event) => {
   // Checked against the server, so that a file the browser's cache kept from an earlier
   // version is not taken into this one.
-  event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((name) => new Request(name, { cache: 'no-cache' })))));
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(FILES.map((name) => new Request(name, { cache: 'no-cache' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -18,10 +20,6 @@ self.addEventListener('activate', (event) => {
     .then((keys) => Promise.all(keys.filter((k) => k.startsWith('station-') && k !== CACHE)
       .map((k) => caches.delete(k))))
     .then(() => self.clients.claim()));
-});
-
-self.addEventListener('message', (event) => {
-  if (event.data === 'take') self.skipWaiting();
 });
 
 self.addEventListener('fetch', (event) => {

@@ -259,6 +259,45 @@ class WebBuild(unittest.TestCase):
             server.close()
         self.assertEqual(status, 200, "the worker answers for the stopped server")
 
+    def test_a_new_version_is_fetched_in_the_background_and_keeps_the_keys(self):
+        unlock = json.dumps({"calling_method_name": "returnFromUnity",
+                             "calling_method_params": {"bundleid": "21"}})
+        kept = "caches.keys().then(k => k.join())"
+        with tempfile.TemporaryDirectory() as work:
+            site = os.path.join(work, "site")
+            shutil.copytree(SITE, site)
+            server = browser.Server(site)
+            try:
+                with browser.Browser() as page:
+                    status, _, errors = run_page(page, page_url(
+                        server, headless=True, script=f"java {unlock}\nwait 0.2\n"))
+                    self.assertEqual(status, 0, errors)
+                    self.assertTrue(storage_idle(page))
+                    old = page.evaluate("station.version")
+                    self.assertTrue(page.wait_for(f"{kept}.then(k => k === 'station-{old}')", 30))
+                    # A new version on the server: fetched in the background by the next
+                    # launch, which plays the old one; the launch after plays it.
+                    with open(os.path.join(site, "index.html"), "a") as f:
+                        f.write("<!-- a new version -->\n")
+                    here = os.path.dirname(os.path.abspath(__file__))
+                    subprocess.run([sys.executable, os.path.join(here, "..", "site_files.py"), site,
+                                    os.path.join(here, "..", "page", "worker.js")], check=True)
+                    with open(os.path.join(site, "files.json")) as f:
+                        new = json.load(f)["version"]
+                    self.assertNotEqual(new, old)
+                    status, _, errors = run_page(page, page_url(server, headless=True, seconds=2))
+                    self.assertEqual(status, 0, errors)
+                    self.assertEqual(page.evaluate("station.version"), old)
+                    self.assertTrue(page.wait_for(f"{kept}.then(k => k === 'station-{new}')", 30))
+                    probe = "probekey video21Viewed bool\n"
+                    status, trace, errors = run_page(
+                        page, page_url(server, headless=True, trace="-", script=probe))
+                    self.assertEqual(status, 0, errors)
+                    self.assertEqual(page.evaluate("station.version"), new)
+                    self.assertEqual([e["value"] for e in trace if e["ev"] == "value"], [True])
+            finally:
+                server.close()
+
     def test_a_portrait_phone_shows_the_turn_picture_until_turned(self):
         with browser.Browser(390, 844, touch=True) as page:
             page.open(page_url(self.server, trace="-"))
