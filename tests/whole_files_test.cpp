@@ -34,6 +34,15 @@ std::string read_all(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The lines station itself wrote (a sanitizer's report would come on lines of its own).
+int lines_of_station(const std::string& err) {
+  int n = err.starts_with("station: ") ? 1 : 0;
+  for (size_t at = err.find("\nstation: "); at != std::string::npos;
+       at = err.find("\nstation: ", at + 1))
+    ++n;
+  return n;
+}
+
 struct Run {
   int status;
   std::string err;
@@ -122,7 +131,7 @@ TEST_F(WholeFiles, ARunThatCannotMakeItsScratchFolderStopsAndRemovesNothing) {
   run = station(dir_, "--seconds 1", "TMPDIR=" + (dir_ / "tmp").string());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no folder for this run's data"), std::string::npos) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(lines_of_station(run.err), 1) << run.err;
   EXPECT_EQ(read_all(dir_ / "tmp" / "theirs"), "keep");
   EXPECT_TRUE(fs::exists(dir_ / "tmp" / "filler"));
 }
