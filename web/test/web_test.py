@@ -298,6 +298,20 @@ class WebBuild(unittest.TestCase):
             finally:
                 server.close()
 
+    def test_a_file_that_cannot_be_fetched_stops_the_train_and_a_retry_loads_the_game(self):
+        with browser.Browser() as page:
+            page.call("Network.enable")
+            page.call("Network.setBlockedURLs", urls=["*/assets.data.gz"])
+            page.open(page_url(self.server, headless=True, seconds=1))
+            self.assertTrue(page.wait_for(
+                "document.getElementById('start').classList.contains('failed')", 30))
+            self.assertNotEqual(page.evaluate(
+                "getComputedStyle(document.getElementById('retry')).display"), "none")
+            page.call("Network.setBlockedURLs", urls=[])
+            page.evaluate("document.getElementById('retry').click()")
+            self.assertTrue(page.wait_for("station.status !== null", 30))
+            self.assertEqual(page.evaluate("station.status"), 0)
+
     def test_a_portrait_phone_shows_the_turn_picture_until_turned(self):
         with browser.Browser(390, 844, touch=True) as page:
             page.open(page_url(self.server, trace="-"))
