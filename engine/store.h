@@ -37,6 +37,11 @@ class Store {
   // Writes the map to disk if anything changed since the last flush; true when it wrote. A
   // failure is reported once with its reason, and again when writing works once more.
   bool flush();
+  // Whether the last write failed: what the game has written since is not on disk.
+  bool failing() const {
+    std::lock_guard lock(mutex_);
+    return failing_;
+  }
   const std::filesystem::path& file() const { return file_; }
 
  private:

@@ -115,8 +115,12 @@ int main(int argc, char** argv) {
   int status = window ? window->run(*options, session, script)
                       : host::run_headless(*options, session, script);
   frames->finish_writes();  // every file whole before station ends
+  engine.write_keys();      // judged below (the engine writes once more as it ends)
   // A run whose output was lost says which, and does not end as a success.
   std::vector<std::string> lost;
+  if (engine.store().failing())
+    lost.push_back("the keys are not saved in " + engine.store().file().string() +
+                   " (the reason is above)");
   if (auto why = recorder ? recorder->finish() : ""; !why.empty())
     lost.push_back("the recording " + options->record + " is incomplete (" + why + ")");
   if (int n = frames->files_lost())

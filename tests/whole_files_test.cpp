@@ -153,6 +153,7 @@ TEST_F(WholeFiles, OutputLostOnAFullDiskEndsTheRunWithALineSayingWhich) {
       {"the trace", "--trace " + to("t.jsonl"), "the trace " + to("t.jsonl") + " is incomplete ("},
       {"the recording", "--record " + to("r.txt"),
        "the recording " + to("r.txt") + " is incomplete ("},
+      {"the keys", "--data " + to("data"), "the keys are not saved in " + to("data")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
