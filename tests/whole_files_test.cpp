@@ -62,11 +62,13 @@ class Tmpfs {
   Tmpfs(const fs::path& at, const std::string& options) : at_(at) {
     fs::create_directories(at_);
     mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    if (!mounted_) why_ = std::strerror(errno);
   }
   ~Tmpfs() {
     if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
   }
   bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
   // Fills every byte (and, with `inodes`, every inode) that is left.
   void fill(bool inodes = false) const {
     std::ofstream(at_ / "filler", std::ios::binary) << std::string(64 << 20, 'x');
@@ -79,11 +81,11 @@ class Tmpfs {
  private:
   fs::path at_;
   bool mounted_ = false;
+  std::string why_;  // it could not be mounted
 };
 
 #define REQUIRE_MOUNTED(fs) \
-  if (!(fs).mounted())      \
-  GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << std::strerror(errno)
+  if (!(fs).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << (fs).why()
 
 // A PNG file is whole: the signature, the end chunk last, and the whole frame decodes.
 void expect_whole_png(const fs::path& file) {
@@ -196,7 +198,8 @@ TEST_F(WholeFiles, APhotoOrGalleryCopyThatCannotBeWrittenFailsTheWholeGamesPlay)
     fs::create_directories(data);
     c.block(data);
     if (read_only && !read_only->mounted()) {
-      std::printf("skipped \"%s\": cannot mount a tmpfs here (needs root)\n", c.name);
+      std::printf("skipped \"%s\": cannot mount a tmpfs here (needs root): %s\n", c.name,
+                  read_only->why().c_str());
       continue;
     }
     auto run = station(dir_, "--autoplay --java-side auto --data " + data.string() + " --shots " +
