@@ -20,6 +20,12 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 names=()
 for target in "${targets[@]}"; do names+=("station_${target}_fuzz"); done
 cmake --build "$dir" --target "${names[@]}"
+# The targets write the files they read (the key file, an image) for every input, and the key
+# file is synced: on a memory file system that costs nothing, on a disk it costs the runs.
+if scratch="$(mktemp -d -p /dev/shm station-fuzz-XXXXXX 2>/dev/null)"; then
+  trap 'rm -rf "$scratch"' EXIT
+  export TMPDIR="$scratch"
+fi
 # fuzz TARGET: runs it from a copy of its corpus; its output goes to $dir/fuzz-TARGET.log and
 # its exit status to $dir/fuzz-TARGET.status.
 fuzz() {
