@@ -28,15 +28,14 @@ PLAY = "until scene MainMenu 20\ntap @playBtn\n" + "".join(
     + f"until scene GamePlayScene{job} 20\nwait 3\ntap {home}\n"
     for n, (job, home) in enumerate(JOBS, 1)) + "until scene GamePlaySceneSelection 20\nwait 1\n"
 
-# Times every animation frame's callbacks: emscripten's main loop runs in one of them.
+# Times every call of emscripten's main loop, which calls these around each one.
 TIMING = """
 window.frameCalls = [];
-const raf = window.requestAnimationFrame.bind(window);
-window.requestAnimationFrame = (callback) => raf((t) => {
-  const start = performance.now();
-  callback(t);
-  frameCalls.push([start, performance.now() - start, station.out.length]);
-});
+let started = 0;
+Module.preMainLoop = () => { started = performance.now(); };
+Module.postMainLoop = () => {
+  frameCalls.push([started, performance.now() - started, station.out.length]);
+};
 """
 
 
@@ -49,12 +48,11 @@ def site_size(site):
 
 def longest_calls(server):
     with browser.Browser() as page:
-        page.call("Page.addScriptToEvaluateOnNewDocument", source=TIMING)
         page.open(page_url(server, trace="-", script=PLAY))
+        page.evaluate(TIMING)
         if page.wait_for("station.status !== null", 300) is None:
             sys.exit("the play did not end")
         calls = page.evaluate("frameCalls")
-        shown = page.evaluate("station.shownAt")
         lines = page.evaluate("station.out")
         print(f"  status {page.evaluate('station.status')}, errors "
               f"{page.evaluate('station.errors')}")
@@ -62,10 +60,10 @@ def longest_calls(server):
     # scene line printed before it started (or during it: the call that made the scene).
     scenes = [(i, json.loads(line)["class"]) for i, line in enumerate(lines)
               if line.startswith('{"t"') and json.loads(line)["ev"] == "scene"]
+    # The first call that printed made the game and its first frame.
+    first = next(i for i, c in enumerate(calls) if c[2] > 0)
     worst = {}
-    for start, took, printed in calls:
-        if start <= shown:
-            continue
+    for start, took, printed in calls[first + 1:]:
         change = max([n for n, (i, _) in enumerate(scenes) if i < printed], default=-1)
         if change >= 0:
             worst[change] = max(worst.get(change, 0), took)
