@@ -29,10 +29,9 @@ TEST_F(TrackFindingAutoplayTest, LaysEveryPieceAfterAWrongTryAndPhotographsEachL
   for (auto& e : events("touch")) grabs += e.str("phase") == "began";
   EXPECT_EQ(laid, 11u);
   EXPECT_GT(grabs, laid) << "at least one piece that did not fit";
-  for (const char* shot : {"1-GamePlaySceneTrackFinding-track-1.png",
-                           "2-GamePlaySceneTrackFinding-track-2.png",
-                           "3-GamePlaySceneTrackFinding-track-3.png",
-                           "4-GamePlaySceneTrackFinding-popup.png"})
+  for (const char* shot :
+       {"1-GamePlaySceneTrackFinding-track-1.png", "2-GamePlaySceneTrackFinding-track-2.png",
+        "3-GamePlaySceneTrackFinding-track-3.png", "4-GamePlaySceneTrackFinding-popup.png"})
     EXPECT_TRUE(std::filesystem::exists(data_ / "shots" / shot)) << shot;
 }
 
