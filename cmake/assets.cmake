@@ -8,6 +8,11 @@ find_program(STATION_PNGQUANT pngquant REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(STATION_ASSET_ROOT ${CMAKE_BINARY_DIR}/assets)
+# The pictures and sounds do not depend on how the code is compiled: a second build of the same
+# sources (CI's sanitizer build) can take them from the first one's tree instead of drawing and
+# synthesising them again. It still compiles the scenes with its own scene compiler.
+set(STATION_MEDIA_FROM "" CACHE PATH
+    "Asset tree of another build of these sources to copy the pictures and sounds from")
 
 function(station_asset_file out)
   set_property(GLOBAL APPEND PROPERTY STATION_ASSET_FILES ${out})
@@ -26,6 +31,10 @@ endmacro()
 
 # An SVG drawing rasterised at the size it declares: SRC -> root/NAME.png.
 function(station_svg src name)
+  if(STATION_MEDIA_FROM)
+    station_copy(${STATION_MEDIA_FROM}/${name}.png ${name}.png)
+    return()
+  endif()
   set(out ${STATION_ASSET_ROOT}/${name}.png)
   station_png_stages(${name})
   get_filename_component(dir ${out} DIRECTORY)
@@ -40,6 +49,10 @@ endfunction()
 
 # The same drawing scaled to WIDTH x HEIGHT: SRC -> root/NAME.png (thumbnails).
 function(station_svg_scaled src name width height)
+  if(STATION_MEDIA_FROM)
+    station_copy(${STATION_MEDIA_FROM}/${name}.png ${name}.png)
+    return()
+  endif()
   set(out ${STATION_ASSET_ROOT}/${name}.png)
   station_png_stages(${name})
   get_filename_component(dir ${out} DIRECTORY)
@@ -54,6 +67,10 @@ endfunction()
 
 # A sound synthesised from its recipe: SRC -> root/NAME.mp3.
 function(station_sound src name)
+  if(STATION_MEDIA_FROM)
+    station_copy(${STATION_MEDIA_FROM}/${name}.mp3 ${name}.mp3)
+    return()
+  endif()
   set(out ${STATION_ASSET_ROOT}/${name}.mp3)
   set(driver ${CMAKE_SOURCE_DIR}/assets/sounds/synth.py)
   get_filename_component(dir ${out} DIRECTORY)
@@ -91,6 +108,10 @@ function(station_frames kind folder count)
   set(generator ${CMAKE_SOURCE_DIR}/assets/art/frames.py)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/frames/${folder})
   foreach(n RANGE 1 ${count})
+    if(STATION_MEDIA_FROM)
+      station_svg("" ${folder}/${n})
+      continue()
+    endif()
     add_custom_command(OUTPUT ${dir}/${n}.svg
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
       COMMAND ${Python3_EXECUTABLE} ${generator} ${kind} ${n} ${count} ${dir}/${n}.svg

@@ -3,8 +3,9 @@
 # Each file stays as isolated as on its own: it is included inside a namespace of its own, so
 # its anonymous namespace, statics and using-directives reach no other file of its batch. For
 # that, every header the test files include comes first, outside those namespaces (a prelude
-# made of their #include lines), so that a file's own #include lines find them done. The
-# support files define what the fixture headers declare and are compiled on their own.
+# made of their #include lines, precompiled once for the target), so that a file's own #include
+# lines find them done. The support files define what the fixture headers declare and are
+# compiled on their own.
 function(station_test_batches target)
   get_target_property(relative ${target} SOURCES)
   set(sources "")
@@ -19,7 +20,10 @@ function(station_test_batches target)
     DEPENDS ${sources} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/unity_prelude.cmake
     COMMENT "Collecting the includes of ${target}" VERBATIM)
   target_sources(${target} PRIVATE ${prelude})
-  target_compile_options(${target} PRIVATE -include ${prelude})
+  target_precompile_headers(${target} PRIVATE ${prelude})
+  # The tests' own code gains nothing from the build's optimisation (the game they test keeps
+  # it), and -O2 about doubles their compile time.
+  target_compile_options(${target} PRIVATE -Og)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8
     UNITY_BUILD_UNIQUE_ID STATION_TEST_FILE
     UNITY_BUILD_CODE_BEFORE_INCLUDE "namespace STATION_TEST_FILE {"
