@@ -2,6 +2,9 @@
 # Builds the browser version into build-web/site (docs/web.md): the native build's asset tree
 # and headless host, the emscripten libraries (scripts/web-deps.sh), then the web build.
 set -euo pipefail
+# Debian's emscripten on Debian's python: a python of one's own first on PATH (pyenv's shims)
+# costs a tenth of a second on each of the thousand compiler calls of the configure checks.
+export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 cd "$(dirname "$0")/.."
 scripts/setup.sh emscripten dpkg-dev
 BUILD_TARGET=station_assets scripts/build.sh

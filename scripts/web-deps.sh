@@ -5,6 +5,9 @@
 # The prefix is kept under $STATION_WEB_DEPS (~/.cache/station-web-deps), named by the source
 # versions and this script, so a second run with the same sources only prints it.
 set -euo pipefail
+# Debian's emscripten on Debian's python: a python of one's own first on PATH (pyenv's shims)
+# costs a tenth of a second on each of the thousand compiler calls of the configure checks.
+export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 here="$(cd "$(dirname "$0")" && pwd)"
 cache="${STATION_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/station-web-deps}"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -22,8 +22,8 @@ function(station_test_batches target)
   target_sources(${target} PRIVATE ${prelude})
   target_precompile_headers(${target} PRIVATE ${prelude})
   # The tests' own code gains nothing from the build's optimisation (the game they test keeps
-  # it), and -O2 about doubles their compile time.
-  target_compile_options(${target} PRIVATE -Og)
+  # it), and -O2 about doubles their compile time. (Clang's -Og is its -O1.)
+  target_compile_options(${target} PRIVATE $<IF:$<CXX_COMPILER_ID:Clang>,-O0,-Og>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8
     UNITY_BUILD_UNIQUE_ID STATION_TEST_FILE
     UNITY_BUILD_CODE_BEFORE_INCLUDE "namespace STATION_TEST_FILE {"
