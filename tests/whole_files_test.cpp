@@ -220,25 +220,52 @@ TEST_F(WholeFiles, KillMinusNineInMidWriteLeavesNoBrokenPictureUnderAFinalName) 
   auto begun = std::chrono::steady_clock::now();
   ASSERT_EQ(station(dir_, args + " --shots " + (dir_ / "shots").string()).status, 0);
   auto lasts = std::chrono::steady_clock::now() - begun;
+  // Four plays at a time, each with a data folder of its own that starts with the photo and
+  // copy above, so that the trials cost a quarter of their time one after another.
+  constexpr int kLanes = 4, kRounds = 6;
+  std::vector<fs::path> lanes;
+  for (int lane = 0; lane < kLanes; ++lane) {
+    lanes.push_back(dir_ / ("data-" + std::to_string(lane)));
+    fs::copy(data, lanes.back(), fs::copy_options::recursive);
+  }
   std::mt19937 random(7);
   int pictures = 0;
-  for (int trial = 0; trial < 24; ++trial) {
-    auto shots = dir_ / ("shots-" + std::to_string(trial));
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      ::execl(STATION_BINARY, STATION_BINARY, "--headless", "--autoplay", "--java-side", "auto",
-              "--data", data.c_str(), "--shots", shots.c_str(), nullptr);
-      ::_exit(127);
+  for (int round = 0; round < kRounds; ++round) {
+    struct Play {
+      pid_t pid;
+      std::chrono::steady_clock::time_point killAt;
+      fs::path shots;
+      fs::path data;
+    };
+    std::vector<Play> plays;
+    auto started = std::chrono::steady_clock::now();
+    for (int lane = 0; lane < kLanes; ++lane) {
+      auto shots = dir_ / ("shots-" + std::to_string(round) + "-" + std::to_string(lane));
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::execl(STATION_BINARY, STATION_BINARY, "--headless", "--autoplay", "--java-side", "auto",
+                "--data", lanes[lane].c_str(), "--shots", shots.c_str(), nullptr);
+        ::_exit(127);
+      }
+      ASSERT_GT(pid, 0);
+      auto delay = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          lasts * std::uniform_real_distribution<>(0.1, 1.0)(random));
+      plays.push_back({pid, started + delay, shots, lanes[lane]});
     }
-    ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(lasts * std::uniform_real_distribution<>(0.1, 1.0)(random));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    SCOPED_TRACE("trial " + std::to_string(trial));
-    pictures += expect_whole_pngs(shots);
-    expect_whole_png(data / "GalleryImageName.png");
-    pictures += expect_whole_pngs(data / "gallery");
+    std::sort(plays.begin(), plays.end(),
+              [](const Play& a, const Play& b) { return a.killAt < b.killAt; });
+    for (const auto& play : plays) {
+      std::this_thread::sleep_until(play.killAt);
+      ::kill(play.pid, SIGKILL);
+    }
+    for (const auto& play : plays) {
+      int status = 0;
+      ::waitpid(play.pid, &status, 0);
+      SCOPED_TRACE("round " + std::to_string(round) + ", " + play.data.filename().string());
+      pictures += expect_whole_pngs(play.shots);
+      expect_whole_png(play.data / "GalleryImageName.png");
+      pictures += expect_whole_pngs(play.data / "gallery");
+    }
   }
   EXPECT_GT(pictures, 24);  // the kills came while pictures were being written
 }
