@@ -42,6 +42,10 @@ std::string name_of(const std::string& message) {
   return out;
 }
 
+bool asks_for_video(const std::string& name) {
+  return name == "callUnityAd10" || name == "callUnityAd20" || name == "callUnityAd30";
+}
+
 // False when the copy could not be written (the photo itself missing is the game's matter).
 bool save_photo(const fs::path& writable) {
   fs::path from = writable / "GalleryImageName.png";
@@ -103,7 +107,7 @@ class JavaStandin::State {
         if (!save_photo(writable)) ++copies_lost_;
       });
     } else if (adverts_ == Adverts::none) {
-      if (name == "callUnityAd10" || name == "callUnityAd20" || name == "callUnityAd30")
+      if (asks_for_video(name))
         later(0, [this, code = name.substr(name.size() - 2)] {
           answer_with("returnFromUnity", code);
         });
@@ -117,7 +121,7 @@ class JavaStandin::State {
     } else if (name == "requestAdMobInterstitial" && interstitial_loaded_) {
       interstitial_loaded_ = false;
       show_card(Card::advertisement, 2, nullptr);
-    } else if (name == "callUnityAd10" || name == "callUnityAd20" || name == "callUnityAd30") {
+    } else if (asks_for_video(name)) {
       std::string code = name.substr(name.size() - 2);
       show_card(Card::video, 3, [this, code] { answer_with("returnFromUnity", code); });
     }
