@@ -4,8 +4,7 @@
 # its anonymous namespace, statics and using-directives reach no other file of its batch. For
 # that, every header the test files include comes first, outside those namespaces (a prelude
 # made of their #include lines, precompiled once for the target), so that a file's own #include
-# lines find them done. The support files define what the fixture headers declare and are
-# compiled on their own.
+# lines find them done.
 function(station_test_batches target)
   get_target_property(relative ${target} SOURCES)
   set(sources "")
@@ -28,9 +27,4 @@ function(station_test_batches target)
     UNITY_BUILD_UNIQUE_ID STATION_TEST_FILE
     UNITY_BUILD_CODE_BEFORE_INCLUDE "namespace STATION_TEST_FILE {"
     UNITY_BUILD_CODE_AFTER_INCLUDE "}")
-  foreach(src ${sources})
-    if(src MATCHES "_support_test\\.cpp$")
-      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endforeach()
 endfunction()
