@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/sprite.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/stand_in_jobs.h"
 
