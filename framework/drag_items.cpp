@@ -1,8 +1,14 @@
 #include "framework/drag_items.h"
 
+#include <algorithm>
+
 #include "engine/node.h"
 
 namespace framework {
+
+int raisedZ(const std::vector<int>& restingZ) {
+  return restingZ.empty() ? 0 : *std::max_element(restingZ.begin(), restingZ.end()) + 1;
+}
 
 int DragItems::add(eng::Node* item, eng::Node* target) {
   items.push_back(item);
@@ -10,6 +16,7 @@ int DragItems::add(eng::Node* item, eng::Node* target) {
   itemHome.push_back(item->position());
   itemAvailable.push_back(false);
   itemDragging.push_back(false);
+  itemZ.push_back(item->z_order());
   return size() - 1;
 }
 
@@ -18,6 +25,7 @@ int DragItems::pickUp(eng::Vec2 p) {
     if (!itemAvailable[k] || !items[k]->bounds().contains(p)) continue;
     selectedItem = k;
     itemDragging[k] = true;
+    items[k]->set_z_order(raisedZ(itemZ));
     return k;
   }
   return -1;
@@ -46,6 +54,10 @@ int DragItems::letGo() {
   int k = held();
   if (k >= 0) itemDragging[k] = false;
   return k;
+}
+
+void DragItems::settle(int k) {
+  items[k]->set_z_order(itemZ[k]);
 }
 
 }  // namespace framework

@@ -7,6 +7,7 @@
 #include "engine/scene_loader.h"
 #include "engine/sprite.h"
 #include "engine/timeline.h"
+#include "framework/drag_items.h"
 #include "keys/keys.h"
 
 const std::array<const char*, 13> JobScene::kUnlockKeys = {
@@ -187,6 +188,12 @@ void JobScene::snapBack(eng::Node* item, eng::Vec2 home, std::function<void()> r
             stopAllEffect();
             if (resumeHint) resumeHint();
           })));
+}
+
+void JobScene::snapBack(framework::DragItems& items, int k, std::function<void()> resumeHint) {
+  using namespace eng::act;
+  snapBack(items.items[size_t(k)], items.itemHome[size_t(k)], std::move(resumeHint));
+  items.items[size_t(k)]->run(seq(wait(0.3), call([&items, k] { items.settle(k); })));
 }
 
 void JobScene::runCompletion() {

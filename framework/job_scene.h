@@ -19,6 +19,9 @@ class ParticleSystem;
 class Sprite;
 class Timeline;
 }  // namespace eng
+namespace framework {
+struct DragItems;
+}
 
 using SceneFactory = std::unique_ptr<eng::Scene> (*)();
 
@@ -73,6 +76,8 @@ class JobScene : public loadAd {
   // The common release of a dragged item let go in the wrong place: it flies home in 0.3 s
   // and touches are refused for 0.5 s, after which effects stop and `resumeHint` runs.
   void snapBack(eng::Node* item, eng::Vec2 home, std::function<void()> resumeHint);
+  // The same for item k of a set, which is drawn at its resting z again once it is home.
+  void snapBack(framework::DragItems& items, int k, std::function<void()> resumeHint);
   // The end of the job's last step: the popup for this job.
   void runCompletion();
   // Its place in the job sequence, 1 to 6.

@@ -177,6 +177,10 @@ bool Autoplay::before_frame() {
     return give_up((scene ? scene->label() : std::string("the game")) +
                    " made no progress for 120 s");
   }
+  if (held_check_ && player_ && running_layer()) {
+    auto held = player_->held(*running_layer());
+    if (!held.empty()) held_check_(stage_, held);
+  }
   if (gestures_.play_one(s_.engine)) return true;
   auto& director = s_.engine.director();
   auto* scene = director.scene();

@@ -59,6 +59,23 @@ void offer_items(Offers& offers, const DragItems& items) {
   }
 }
 
+// An item the finger holds and the other items of its set: wherever it passes over one of
+// them, it must be drawn over it.
+struct Held {
+  eng::Node* item = nullptr;
+  std::vector<eng::Node*> fellows;
+};
+// Adds the held item of a set of draggable items, if one is held.
+template <class DragItems>
+void add_held(std::vector<Held>& held, const DragItems& items) {
+  int k = items.held();
+  if (k < 0) return;
+  Held h{items.items[size_t(k)], {}};
+  for (eng::Node* n : items.items)
+    if (n != h.item) h.fellows.push_back(n);
+  held.push_back(std::move(h));
+}
+
 // True when a child sees the node: it and every node above it shown, not shrunk to nothing,
 // not faded out.
 bool seen(const eng::Node* n);
@@ -77,6 +94,8 @@ class JobPlayer {
   virtual bool finished(eng::Node& job) const = 0;
   // What the job offers a finger now, besides home, next and sound.
   virtual Offers offered(eng::Node& job) const = 0;
+  // The items the finger holds now.
+  virtual std::vector<Held> held(eng::Node& job) const = 0;
 };
 
 using JobPlayerFactory = std::unique_ptr<JobPlayer> (*)();
@@ -98,6 +117,9 @@ class Autoplay {
   // and every shown node a finger is offered there (home, next and sound included).
   using OfferCheck = std::function<void(const std::string& stage, const Offers&)>;
   void check_offers(OfferCheck check) { check_ = std::move(check); }
+  // Called before every frame of a job in which the finger holds an item.
+  using HeldCheck = std::function<void(const std::string& stage, const std::vector<Held>&)>;
+  void check_held(HeldCheck check) { held_check_ = std::move(check); }
 
  private:
   // Ends the play, with the index of its shots: every later call says so at once.
@@ -127,6 +149,7 @@ class Autoplay {
   int playing_job_ = 0;      // and its number
   std::string scene_label_;  // the running scene's class; frames are counted from its start
   OfferCheck check_;
+  HeldCheck held_check_;
   std::string stage_;  // the stage last photographed
   std::vector<std::string> shots_;
   std::set<std::string> stages_;  // the stages photographed in the running scene

@@ -45,6 +45,11 @@ class BagloadingPlayer : public JobPlayer {
     offer_items(offers, job.bags);
     return offers;
   }
+  std::vector<Held> held(eng::Node& layer) const override {
+    std::vector<Held> held;
+    add_held(held, static_cast<GamePlaySceneBagloading&>(layer).bags);
+    return held;
+  }
 
  private:
   int shown_ = 0;  // travellers photographed so far

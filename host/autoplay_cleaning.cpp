@@ -60,6 +60,12 @@ class CleaningPlayer : public JobPlayer {
     offer_pictures(offers, job.track.node, {"TrackBed"});
     return offers;
   }
+  std::vector<Held> held(eng::Node& layer) const override {
+    auto& job = static_cast<GamePlaySceneCleaning&>(layer);
+    std::vector<Held> held;
+    for (auto* panel : {&job.dustbin, &job.board, &job.track}) add_held(held, *panel);
+    return held;
+  }
 
  private:
   static void use_tool(GamePlaySceneCleaning& job, int i, Gestures& g) {

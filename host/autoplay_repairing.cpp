@@ -82,6 +82,13 @@ class RepairingPlayer : public JobPlayer {
     }
     return offers;
   }
+  std::vector<Held> held(eng::Node& layer) const override {
+    auto& job = static_cast<GamePlaySceneRepairing&>(layer);
+    std::vector<Held> held;
+    add_held(held, job.battery);
+    add_held(held, job.light);
+    return held;
+  }
 
  private:
   // One step of the repairs; false once they are all done.

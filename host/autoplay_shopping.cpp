@@ -1,6 +1,7 @@
 // Plays the shopping job as a child would: waits for a star, then drags the good under it
 // into the customer's trolley.
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/scene.h"
@@ -54,6 +55,22 @@ class ShoppingPlayer : public JobPlayer {
       offers.push_back({job.find(std::string(who) == "girl" ? "trollyfront" : "Boytrollyfront")});
     }
     return offers;
+  }
+  // The good a customer holds and every other good.
+  std::vector<Held> held(eng::Node& layer) const override {
+    auto& job = static_cast<GamePlaySceneShopping&>(layer);
+    std::vector<Held> held;
+    for (auto [items, dragging, selected] :
+         {std::tuple{&job.girlItems, &job.girlItemDragging, job.selectedGirlItem},
+          std::tuple{&job.boyItems, &job.boyItemDragging, job.selectedBoyItem}}) {
+      if (!(*dragging)[size_t(selected)]) continue;
+      Held h{(*items)[size_t(selected)], {}};
+      for (auto* goods : {&job.girlItems, &job.boyItems})
+        for (eng::Node* good : *goods)
+          if (good != h.item) h.fellows.push_back(good);
+      held.push_back(std::move(h));
+    }
+    return held;
   }
 
  private:

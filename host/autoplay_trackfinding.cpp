@@ -42,6 +42,11 @@ class TrackFindingPlayer : public JobPlayer {
     for (auto& track : job.tracks) offer_items(offers, track);
     return offers;
   }
+  std::vector<Held> held(eng::Node& layer) const override {
+    std::vector<Held> held;
+    for (auto& track : static_cast<GamePlaySceneTrackFinding&>(layer).tracks) add_held(held, track);
+    return held;
+  }
 
  private:
   int shotTracks_ = 0;  // lines photographed so far

@@ -58,6 +58,13 @@ class TrainInnerPlayer : public JobPlayer {
     if (job.keyPanel.itemAvailable[2]) offers.push_back({job.keyhole});
     return offers;
   }
+  std::vector<Held> held(eng::Node& layer) const override {
+    auto& job = static_cast<GamePlaySceneTrainInner&>(layer);
+    std::vector<Held> held;
+    for (auto* panel : {&job.gearPanel, &job.steeringPanel, &job.wirePanel, &job.keyPanel})
+      add_held(held, *panel);
+    return held;
+  }
 
  private:
   bool act(GamePlaySceneTrainInner& job, Gestures& g,

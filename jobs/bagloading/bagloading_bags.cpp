@@ -50,7 +50,6 @@ void GamePlaySceneBagloading::pickUp(eng::Vec2 point) {
   playEffect("sounds/selection.mp3");
   panelTimeline_->stop();
   once(panelTimeline_, numbered("itemEmpty", group(k)));
-  bags.items[k]->set_z_order(1);
 }
 
 void GamePlaySceneBagloading::jobTouchMoved(eng::Vec2 point) {
@@ -76,5 +75,5 @@ void GamePlaySceneBagloading::jobTouchEnded(eng::Vec2) {
   if (k < 0) return;
   eng::Timeline* panel = panelTimeline_;
   std::string waiting = numbered("itemAni", group(k));
-  snapBack(bags.items[k], bags.itemHome[k], [=] { loop(panel, waiting); });
+  snapBack(bags, k, [=] { loop(panel, waiting); });
 }

@@ -95,8 +95,7 @@ bool GamePlaySceneCleaning::letItemGo() {
     int k = panel->letGo();
     if (k < 0) continue;
     if (panel == &board) board.targets[k]->set_visible(false);
-    snapBack(panel->items[k], panel->itemHome[k],
-             [panel, k] { loop(panel->timeline, numbered("itemAni", k)); });
+    snapBack(*panel, k, [panel, k] { loop(panel->timeline, numbered("itemAni", k)); });
     return true;
   }
   return false;

@@ -115,7 +115,7 @@ class GamePlaySceneRepairing : public JobScene {
   void letPartGo();
   void landBattery(int k);
   void landLight(int k);
-  void lightPartHeld(int k);
+  void lightPartHeld();
   void lightPartPutDown(int k);
 
   // Decoration (repairing_decoration.cpp).

@@ -57,16 +57,16 @@ bool GamePlaySceneRepairing::pickUpPart(eng::Vec2 p) {
     playEffect("sounds/selection.mp3");
     light.timeline->stop();
     once(light.timeline, numbered("itemEmpty", k));
-    lightPartHeld(k);
+    lightPartHeld();
     return true;
   }
   return false;
 }
 
-// A held light part is drawn over the terminal and under the hand.
-void GamePlaySceneRepairing::lightPartHeld(int k) {
+// A held light part (raised over the others as it was picked up) is drawn over the terminal
+// and under the hand.
+void GamePlaySceneRepairing::lightPartHeld() {
   terminal->set_z_order(0);
-  light.items[k]->set_z_order(1);
   hand->set_z_order(2);
 }
 
@@ -84,15 +84,14 @@ void GamePlaySceneRepairing::holdPart(eng::Vec2 p) {
 
 void GamePlaySceneRepairing::letPartGo() {
   if (int k = battery.letGo(); k >= 0) {
-    snapBack(battery.items[k], battery.itemHome[k], [this, k] {
+    snapBack(battery, k, [this, k] {
       if (k < 3) sparks[k]->set_visible(true);
       loop(battery.timeline, numbered("itemAni", k));
     });
   }
   if (int k = light.letGo(); k >= 0) {
     lightPartPutDown(k);
-    snapBack(light.items[k], light.itemHome[k],
-             [this, k] { loop(light.timeline, numbered("itemAni", k)); });
+    snapBack(light, k, [this, k] { loop(light.timeline, numbered("itemAni", k)); });
   }
 }
 

@@ -15,6 +15,7 @@ void GamePlaySceneShopping::land(Customer& c, int k) {
   using namespace shopping;
   c.available[k] = false;
   c.dragging[k] = false;
+  c.items[k]->set_z_order(heldZ_);  // into the trolley, under its front
   handPointer->set_visible(false);
   busy = true;
   once(mainTimelines[0], numbered(c.dropAnimation, k));

@@ -73,6 +73,8 @@ void GamePlaySceneShopping::setUpJob() {
     girlItemDragging[i] = boyItemDragging[i] = false;
     girlItemHome[i] = girlItems[i]->position();
     boyItemHome[i] = boyItems[i]->position();
+    goodsZ_.push_back(girlItems[i]->z_order());
+    goodsZ_.push_back(boyItems[i]->z_order());
   }
   selectedGirlItem = selectedBoyItem = 0;
   boyTrolley = rootNode->lookup("Boytrollyfront");

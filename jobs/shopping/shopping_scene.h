@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/action.h"
 #include "framework/job_scene.h"
@@ -78,6 +79,10 @@ class GamePlaySceneShopping : public JobScene {
   eng::Timeline* boyBubbleTimeline_ = nullptr;
   eng::Timeline* girlBubbleTimeline_ = nullptr;
   eng::Timeline* handTimeline_ = nullptr;
+  // The local z of each of the fourteen goods at rest: a held one is drawn over them all, and
+  // rests again once it is in the trolley or home.
+  std::vector<int> goodsZ_;
+  int heldZ_ = 0;
 
   Customer girl_{
       girlItems,   girlItemAvailable, girlItemDragging, selectedGirlItem,    girlItemHome,

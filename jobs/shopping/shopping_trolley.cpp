@@ -1,6 +1,7 @@
 // Picking the requested good up, holding it and dropping it into the customer's trolley, or
 // letting it go elsewhere.
 #include "engine/action.h"
+#include "framework/drag_items.h"
 #include "jobs/shopping/shopping_scene.h"
 
 bool GamePlaySceneShopping::jobTouchBegan(eng::Vec2 point) {
@@ -15,6 +16,8 @@ bool GamePlaySceneShopping::pickUp(Customer& c, int i, eng::Vec2 point) {
   handPointer->set_visible(true);
   c.selected = i;
   c.dragging[i] = true;
+  heldZ_ = c.items[i]->z_order();
+  c.items[i]->set_z_order(framework::raisedZ(goodsZ_));
   return true;
 }
 
@@ -42,7 +45,10 @@ void GamePlaySceneShopping::letGo(Customer& c) {
   busy = true;
   handPointer->set_visible(false);
   c.dragging[k] = false;
-  c.items[k]->run(eng::act::move_to(0.3, c.home[k]));
+  eng::Node* item = c.items[k];
+  int z = heldZ_;
+  item->run(eng::act::seq(eng::act::move_to(0.3, c.home[k]),
+                          eng::act::call([item, z] { item->set_z_order(z); })));
   eng::Node* star = c.star;
   run(eng::act::seq(eng::act::wait(0.5), eng::act::call([this, star] {
                       star->set_visible(true);

@@ -34,8 +34,7 @@ void GamePlaySceneTrackFinding::jobTouchEnded(eng::Vec2) {
     int i = track.letGo();
     if (i < 0) continue;
     eng::Timeline* panel = panelTimeline;
-    snapBack(track.items[size_t(i)], track.itemHome[size_t(i)],
-             [panel, t] { loop(panel, numbered("itemAni", t)); });
+    snapBack(track, i, [panel, t] { loop(panel, numbered("itemAni", t)); });
   }
 }
 

@@ -154,18 +154,15 @@ void GamePlaySceneTrainInner::letButtonGo() {
 void GamePlaySceneTrainInner::letPanelItemGo() {
   if (int k = gearPanel.letGo(); k >= 0) {
     gearPanel.targets[k]->set_visible(false);
-    snapBack(gearPanel.items[k], gearPanel.itemHome[k],
-             [this] { loop(gearPanel.timeline, "itemAni"); });
+    snapBack(gearPanel, k, [this] { loop(gearPanel.timeline, "itemAni"); });
   }
   if (int k = steeringPanel.letGo(); k >= 0)
-    snapBack(steeringPanel.items[k], steeringPanel.itemHome[k],
+    snapBack(steeringPanel, k,
              [this, k] { loop(steeringPanel.timeline, numbered("stringitemAni", k)); });
   if (int k = wirePanel.letGo(); k >= 0)
-    snapBack(wirePanel.items[k], wirePanel.itemHome[k],
-             [this, k] { loop(wirePanel.timeline, numbered("itemAni", k)); });
+    snapBack(wirePanel, k, [this, k] { loop(wirePanel.timeline, numbered("itemAni", k)); });
   if (int k = keyPanel.letGo(); k >= 0)
-    snapBack(keyPanel.items[k], keyPanel.itemHome[k],
-             [this] { loop(keyPanel.timeline, "KeyAni"); });
+    snapBack(keyPanel, k, [this] { loop(keyPanel.timeline, "KeyAni"); });
 }
 
 void GamePlaySceneTrainInner::openLevelUp() {

@@ -24,7 +24,8 @@ std::unique_ptr<eng::Scene> next_stand_in() {
 }
 
 // The smallest job: one draggable item at (700, 300) with a target far away, held through
-// the drag helper and snapping back when let go, and a completion on a tap at the far right.
+// the drag helper and snapping back when let go, a fellow item resting at a higher z that is
+// never offered, and a completion on a tap at the far right.
 class TestJob : public JobScene {
  public:
   explicit TestJob(const JobValues& v) : JobScene(v) {}
@@ -51,6 +52,10 @@ class TestJob : public JobScene {
     target->set_position(100, 500);
     items.add(item, add(std::move(target), 3));
     items.itemAvailable[0] = true;
+    auto fellow = std::make_unique<eng::Node>();
+    fellow->set_size({60, 60});
+    fellow->set_position(500, 250);
+    items.add(add(std::move(fellow), 5));
   }
   void opening() override {}
   bool jobTouchBegan(eng::Vec2 p) override {
@@ -61,7 +66,7 @@ class TestJob : public JobScene {
   }
   void jobTouchMoved(eng::Vec2 p) override { items.hold(p, framework::Landing::FingerInTarget); }
   void jobTouchEnded(eng::Vec2) override {
-    if (int k = items.letGo(); k >= 0) snapBack(items.items[k], items.itemHome[k], nullptr);
+    if (int k = items.letGo(); k >= 0) snapBack(items, k, nullptr);
   }
   void openLevelUp() override { ++popups; }
 };
@@ -229,6 +234,24 @@ TEST_F(JobSceneTest, ASnapBackBlocksTouchesForHalfASecond) {
   EXPECT_FALSE(job_->busy);
   tap({100, 100});
   EXPECT_EQ(job_->began.size(), 2u);
+}
+
+TEST_F(JobSceneTest, AHeldItemIsDrawnOverItsFellowsUntilItRestsAgain) {
+  start_job(values());
+  ASSERT_EQ(job_->item->z_order(), 3);
+  down({700, 300});
+  EXPECT_EQ(job_->item->z_order(), 6);
+  move({400, 200});
+  up({400, 200});
+  EXPECT_EQ(job_->item->z_order(), 6);  // still over them as it flies home
+  seconds(0.3);
+  EXPECT_EQ(job_->item->position(), (eng::Vec2{700, 300}));
+  EXPECT_EQ(job_->item->z_order(), 3);
+  seconds(0.3);
+  down({700, 300});
+  move({100, 500});  // lands, and stays drawn over them where it lies
+  EXPECT_EQ(job_->items.held(), -1);
+  EXPECT_EQ(job_->item->z_order(), 6);
 }
 
 // What was let go is held no more: a later touch that takes nothing moves nothing, and its

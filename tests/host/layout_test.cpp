@@ -1,12 +1,14 @@
 // The layout of every job as the built-in player meets it, on the built asset tree, with and
 // without the banner's room: whenever the player acts, each node the stage offers a finger
 // lies wholly inside the part of the design area the child sees, and no button is drawn over
-// another offered node (a finger there would press the button instead). Every finding is
-// listed, so new art can be checked against it.
+// another offered node (a finger there would press the button instead); and while the finger
+// holds an item, it is drawn over every other item of its set that it passes over. Every
+// finding is listed, so new art can be checked against it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 
@@ -88,6 +90,19 @@ class LayoutTest : public testing_support::GameTest,
                  name_of(other.node) + " " + box(other.node->world_bounds()));
       }
     });
+    player.check_held([&](const std::string& stage, const std::vector<host::Held>& held) {
+      std::map<const eng::Node*, size_t> drawn;
+      for (eng::Node* n : eng::Director::draw_order(director().scene())) drawn[n] = drawn.size();
+      for (auto& h : held) {
+        ++checked;
+        eng::Rect r = h.item->world_bounds();
+        for (eng::Node* other : h.fellows)
+          if (host::seen(other) && overlap(r, other->world_bounds()) &&
+              drawn[h.item] < drawn[other])
+            note(stage + ": held " + name_of(h.item) + " drawn under " + name_of(other) + " " +
+                 box(other->world_bounds()));
+      }
+    });
     for (int frame = 0; frame < 30 * 600; ++frame) {
       auto* scene = director().scene();
       layer = scene && !scene->children().empty() ? scene->children()[0].get() : nullptr;
@@ -99,14 +114,14 @@ class LayoutTest : public testing_support::GameTest,
   }
 };
 
-TEST_P(LayoutTest, EveryOfferedNodeIsOnScreenAndNoButtonCoversAnother) {
+TEST_P(LayoutTest, OfferedNodesOnScreenUncoveredAndHeldItemsOnTop) {
   auto [number, banner] = GetParam();
   ASSERT_TRUE(scenes::job_factory(number));
   int checked = 0;
   auto found = findings(number, banner, checked);
   std::string list;
   for (auto& f : found) list += "  " + f + "\n";
-  std::printf("job %d, banner %s: %d offered nodes checked, %zu findings\n%s", number,
+  std::printf("job %d, banner %s: %d offered or held nodes checked, %zu findings\n%s", number,
               banner ? "on" : "off", checked, found.size(), list.c_str());
   EXPECT_GT(checked, 0);
   EXPECT_TRUE(found.empty()) << list;
