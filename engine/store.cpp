@@ -1,10 +1,13 @@
 #include "engine/store.h"
 
+#include <fcntl.h>
 #include <jansson.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -28,19 +31,33 @@ Store::~Store() {
 namespace {
 
 // The file's bytes; nothing when it does not exist, and the reason in `why` when it exists
-// but cannot be read.
+// but cannot be read. Opened without waiting: a FIFO or a device in its place is reported,
+// not read (nobody may ever write into it).
 std::optional<std::string> read_file(const fs::path& file, std::string& why) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     if (errno != ENOENT) why = std::strerror(errno);
     return std::nullopt;
   }
+  struct stat st {};
   std::string bytes;
-  char block[1 << 14];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.append(block, n);
-  if (std::ferror(f)) why = std::strerror(errno);
-  std::fclose(f);
+  if (::fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    why = "a folder, not a file";
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "not a plain file";
+  } else {
+    char block[1 << 14];
+    for (;;) {
+      ssize_t n = ::read(fd, block, sizeof block);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) why = std::strerror(errno);
+      if (n <= 0) break;
+      bytes.append(block, size_t(n));
+    }
+  }
+  ::close(fd);
   if (!why.empty()) return std::nullopt;
   return bytes;
 }

@@ -18,10 +18,9 @@ class Store {
  public:
   // Loads `file` if it exists. A damaged file is reported, kept aside as `file`.damaged (or
   // .damaged-2, -3... when that name is taken), and the store starts empty; if it cannot be
-  // moved aside, or exists but cannot be read, the store leaves it alone and writes nothing
-  // this run. A value the store does not model (another JSON type, an
-  // integer out of range) reads as the default and is written back as it was, until the
-  // game writes that key.
+  // moved aside, or exists but cannot be read (a folder, a FIFO), the store leaves it alone and
+  // writes nothing this run. A value the store does not model (another JSON type, an integer out of
+  // range) reads as the default and is written back as it was, until the game writes that key.
   explicit Store(std::filesystem::path file);
   ~Store();
   Store(const Store&) = delete;
@@ -42,6 +41,9 @@ class Store {
     std::lock_guard lock(mutex_);
     return failing_;
   }
+  // Whether the file is left as it is this run (it could not be read or kept aside): nothing
+  // the game writes reaches the disk.
+  bool frozen() const { return frozen_; }
   const std::filesystem::path& file() const { return file_; }
 
  private:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <string>
 #include <system_error>
 
 namespace eng {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Two writers of the same file in this process (threads writing shots of one name) take
-// turns, as they share its temporary name.
+// turns, as they share its temporary name; another process has a name of its own.
 class Turns {
  public:
   explicit Turns(const fs::path& file) : file_(file.native()) {
@@ -76,10 +77,21 @@ void sync_folder(const fs::path& folder) {
 
 }  // namespace
 
+fs::path temporary_name(const fs::path& file) {
+  fs::path tmp = file;
+  tmp += ".tmp-" + std::to_string(::getpid());
+  return tmp;
+}
+
+bool is_temporary_name(const std::string& name) {
+  auto at = name.rfind(".tmp-");
+  if (at == std::string::npos || at == 0 || at + 5 == name.size()) return false;
+  return name.find_first_not_of("0123456789", at + 5) == std::string::npos;
+}
+
 std::string write_whole_file(const fs::path& file, std::string_view bytes) {
   Turns turn(file);
-  fs::path tmp = file;
-  tmp += ".tmp";
+  fs::path tmp = temporary_name(file);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return std::strerror(errno);
   bool ok = write_all(fd, bytes) && sync(fd);

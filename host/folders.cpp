@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -26,10 +27,15 @@ std::optional<fs::path> find_assets(const Options& o) {
 
 std::optional<fs::path> data_folder(const Options& o, std::string& error) {
   std::error_code ec;
-  if (!o.data.empty()) {
-    fs::create_directories(o.data, ec);
-    return fs::absolute(o.data);
-  }
+  // A folder that cannot be made is said once here; the run plays on and its writes fail,
+  // each saying so.
+  auto make = [&](const fs::path& dir) {
+    if (!fs::create_directories(dir, ec) && ec)
+      std::fprintf(stderr, "station: cannot make the data folder %s (%s)\n", dir.c_str(),
+                   ec.message().c_str());
+    return dir;
+  };
+  if (!o.data.empty()) return make(fs::absolute(o.data));
   // Never the temporary folder itself: the run removes its folder when it ends.
   if (o.headless) {
     auto made = eng::make_temp_folder("station-", &error);
@@ -39,9 +45,7 @@ std::optional<fs::path> data_folder(const Options& o, std::string& error) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
   fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : ".") / ".local" / "share";
-  fs::path dir = base / "station-jobs";
-  fs::create_directories(dir, ec);
-  return dir;
+  return make(base / "station-jobs");
 }
 
 }  // namespace host

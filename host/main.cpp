@@ -8,6 +8,7 @@
 #include "engine/mixer_audio.h"
 #include "engine/read_ahead.h"
 #include "engine/trace.h"
+#include "host/folder_lock.h"
 #include "host/frame_writers.h"
 #include "host/java_standin.h"
 #include "host/memory.h"
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   }
   eo.writable = *writable;
   // A headless run without --data plays in a new folder of its own, removed when it ends
-  // (after the engine, which writes its keys there last).
+  // (after the engine, which writes its keys there last); so does a copy that finds its data
+  // folder held by another.
   struct ScratchFolder {
     std::filesystem::path path;
     ~ScratchFolder() {
@@ -74,16 +76,38 @@ int main(int argc, char** argv) {
       if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
   } scratch;
-  if (options->headless && options->data.empty()) scratch.path = eo.writable;
+  std::optional<host::FolderLock> lock;
+  std::string keys_unsaved;  // why this run's keys cannot reach the data folder at all
+  if (options->headless && options->data.empty()) {
+    scratch.path = eo.writable;
+  } else if (!std::filesystem::is_directory(eo.writable)) {
+    keys_unsaved = "the folder cannot be made";
+  } else if (lock.emplace(eo.writable); lock->taken()) {
+    auto copy = host::copy_of_data_folder(eo.writable, error);
+    if (!copy) {
+      std::fprintf(stderr, "station: %s\n", error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr,
+                 "station: the data folder %s is in use by another copy of the game; this one "
+                 "plays from a copy of its keys and saves nothing there\n",
+                 eo.writable.c_str());
+    keys_unsaved = "another copy of the game holds the folder";
+    scratch.path = *copy;
+    eo.writable = *copy;
+  } else {
+    host::remove_stale_temporaries(eo.writable);
+  }
   eo.seed = options->seed;
   if (window) {
     std::string why;
     eo.audio = eng::MixerAudio::open(why);
     if (!eo.audio) std::fprintf(stderr, "station: no sound (%s); playing silently\n", why.c_str());
   }
-  // The window keeps F12's screenshots under the data folder unless told otherwise.
+  // The window keeps F12's screenshots under the data folder unless told otherwise (the one
+  // asked for, even while another copy holds it: each screenshot is a file of its own).
   std::filesystem::path shots = options->shots;
-  if (shots.empty() && window) shots = eo.writable / "shots";
+  if (shots.empty() && window) shots = *writable / "shots";
   // The trace is open before the engine, which reports a damaged key-value file as it
   // starts, and until after it, which writes the keys last.
   host::TraceWriter trace(options->trace, eng::trace_time);
@@ -118,7 +142,10 @@ int main(int argc, char** argv) {
   engine.write_keys();      // judged below (the engine writes once more as it ends)
   // A run whose output was lost says which, and does not end as a success.
   std::vector<std::string> lost;
-  if (engine.store().failing())
+  if (!keys_unsaved.empty())
+    lost.push_back("the keys are not saved in " + (*writable / "station-keys.json").string() +
+                   " (" + keys_unsaved + ")");
+  else if (engine.store().failing() || engine.store().frozen())
     lost.push_back("the keys are not saved in " + engine.store().file().string() +
                    " (the reason is above)");
   if (auto why = recorder ? recorder->finish() : ""; !why.empty())

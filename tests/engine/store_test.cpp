@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "engine/trace.h"
+#include "engine/whole_file.h"
 #include "tests/support/fixture.h"
 
 using namespace eng;
@@ -148,8 +149,7 @@ class StoreReportTest : public StoreTest {
 
 TEST_F(StoreReportTest, AFailedWriteIsReportedOnceWithItsReasonAndAgainWhenItRecovers) {
   Store s(file_);
-  fs::path tmp = file_;
-  tmp += ".tmp";
+  fs::path tmp = temporary_name(file_);
   fs::create_directories(tmp / "in-the-way");  // the temporary file cannot be made
   for (int frame = 0; frame < 10; ++frame) {
     s.set_int("round", frame);
@@ -224,8 +224,12 @@ TEST_F(StoreReportTest, AFileThatCannotBeMovedAsideOrReadIsNeverOverwritten) {
   }
 }
 
+// What holds a name already is never replaced, a dangling link included.
 TEST_F(StoreReportTest, EachDamagedFileIsKeptAsideUnderANameOfItsOwn) {
   const std::string texts[] = {"{\"first\": tru", "{\"second\": fals", "[3]"};
+  fs::path link = file_;
+  link += ".damaged-4";
+  fs::create_symlink(file_.parent_path() / "nowhere", link);
   for (auto& text : texts) {
     std::ofstream(file_) << text;
     Store s(file_);
@@ -239,6 +243,13 @@ TEST_F(StoreReportTest, EachDamagedFileIsKeptAsideUnderANameOfItsOwn) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), texts[i]) << names[i];
     EXPECT_NE(lines[i].find("kept aside as " + aside.string()), std::string::npos) << lines[i];
   }
+  std::ofstream(file_) << "[4]";
+  Store(file_).get_bool("x", false);
+  EXPECT_TRUE(fs::is_symlink(link));
+  fs::path fifth = file_;
+  fifth += ".damaged-5";
+  std::ifstream in(fifth);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[4]");
 }
 
 TEST_F(StoreReportTest, EveryStringReadsBackAsItWasWritten) {

@@ -18,6 +18,7 @@
 
 #include "engine/offscreen_frame.h"
 #include "engine/scene.h"
+#include "engine/whole_file.h"
 #include "host/frame_writers.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pixels.h"
@@ -192,7 +193,7 @@ TEST_F(WindowHostTest, F12AndAPhotoLeaveTheFramesGoingAndTheirFilesAreWholeAtThe
   auto shot = shots / ("shot-" + std::to_string(director().frames()) + ".png");
   auto photo = data_ / "GalleryImageName.png";
   // Each file is written under its temporary name first.
-  auto pipe_of = [](std::filesystem::path file) { return file += ".tmp"; };
+  auto pipe_of = [](const std::filesystem::path& file) { return eng::temporary_name(file); };
   ASSERT_EQ(mkfifo(pipe_of(shot).c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(pipe_of(photo).c_str(), 0600), 0);
   std::atomic<int> steps{0}, steps_when_read{-1};
