@@ -1,5 +1,8 @@
 #include "host/window_input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace host {
 
 void WindowInput::touch(Kind kind, eng::Vec2 at) {
@@ -10,6 +13,28 @@ void WindowInput::touch(Kind kind, eng::Vec2 at) {
     return;
   }
   queue_.push_back({kind, at});
+}
+
+bool WindowInput::take_touch(Owner who, eng::Vec2 at, Uint32 when) {
+  if (owner_ != Owner::none) {
+    // A moving finger keeps the touch; one at rest gives way, as if it had been lifted off.
+    if (Uint32(when - rest_since_) < kRestingMs) return false;
+    touch(Kind::cancelled, last_);
+  }
+  owner_ = who;
+  rest_point_ = at;
+  rest_since_ = when;
+  touch(Kind::began, at);
+  return true;
+}
+
+void WindowInput::owner_moved(eng::Vec2 at, Uint32 when) {
+  eng::Vec2 d = at - rest_point_;
+  if (std::hypot(d.x, d.y) > kRestingReach) {
+    rest_point_ = at;
+    rest_since_ = when;
+  }
+  touch(Kind::moved, at);
 }
 
 void WindowInput::lifecycle(bool to_background) {
@@ -27,20 +52,22 @@ void WindowInput::take(const SDL_Event& e, int window_w, int window_h) {
   auto mouse_point = [&](int x, int y) {
     return to_design_(float(x) / float(window_w), float(y) / float(window_h));
   };
+  auto owning_finger = [&] {
+    return owner_ == Owner::finger && e.tfinger.touchId == touch_id_ &&
+           e.tfinger.fingerId == finger_id_;
+  };
   // A window in the background cannot be touched; SDL's mice made from touches are not a
   // second finger, and its touches made from the mouse are the mouse itself.
   bool pointer_ok = !queued_background_;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-      if (!pointer_ok || e.button.which == SDL_TOUCH_MOUSEID ||
-          e.button.button != SDL_BUTTON_LEFT || owner_ != Owner::none)
+      if (!pointer_ok || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
         break;
-      owner_ = Owner::mouse;
-      touch(Kind::began, mouse_point(e.button.x, e.button.y));
+      take_touch(Owner::mouse, mouse_point(e.button.x, e.button.y), e.button.timestamp);
       break;
     case SDL_MOUSEMOTION:
       if (owner_ == Owner::mouse && e.motion.which != SDL_TOUCH_MOUSEID)
-        touch(Kind::moved, mouse_point(e.motion.x, e.motion.y));
+        owner_moved(mouse_point(e.motion.x, e.motion.y), e.motion.timestamp);
       break;
     case SDL_MOUSEBUTTONUP:
       if (owner_ != Owner::mouse || e.button.which == SDL_TOUCH_MOUSEID ||
@@ -50,20 +77,19 @@ void WindowInput::take(const SDL_Event& e, int window_w, int window_h) {
       touch(Kind::ended, mouse_point(e.button.x, e.button.y));
       break;
     case SDL_FINGERDOWN:
-      if (!pointer_ok || e.tfinger.touchId == SDL_MOUSE_TOUCHID || owner_ != Owner::none) break;
-      owner_ = Owner::finger;
+      if (!pointer_ok || e.tfinger.touchId == SDL_MOUSE_TOUCHID ||
+          !take_touch(Owner::finger, to_design_(e.tfinger.x, e.tfinger.y), e.tfinger.timestamp))
+        break;
       touch_id_ = e.tfinger.touchId;
       finger_id_ = e.tfinger.fingerId;
-      touch(Kind::began, to_design_(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
+      if (owning_finger()) owner_moved(to_design_(e.tfinger.x, e.tfinger.y), e.tfinger.timestamp);
+      break;
     case SDL_FINGERUP:
-      if (owner_ != Owner::finger || e.tfinger.touchId != touch_id_ ||
-          e.tfinger.fingerId != finger_id_)
-        break;
-      if (e.type == SDL_FINGERUP) owner_ = Owner::none;
-      touch(e.type == SDL_FINGERUP ? Kind::ended : Kind::moved,
-            to_design_(e.tfinger.x, e.tfinger.y));
+      if (!owning_finger()) break;
+      owner_ = Owner::none;
+      touch(Kind::ended, to_design_(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_KEYDOWN:
       if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) queue_.push_back({Kind::back, {}});
@@ -90,27 +116,33 @@ void WindowInput::take(const SDL_Event& e, int window_w, int window_h) {
   }
 }
 
+bool WindowInput::is_touch(Kind kind) {
+  return kind == Kind::began || kind == Kind::moved || kind == Kind::ended ||
+         kind == Kind::cancelled;
+}
+
 bool WindowInput::deliver(eng::Touches& touches, Touch touch,
                           const std::function<void(bool)>& to_lifecycle) {
   while (!queue_.empty()) {
     Input in = queue_.front();
-    bool is_touch = in.kind == Kind::began || in.kind == Kind::moved || in.kind == Kind::ended ||
-                    in.kind == Kind::cancelled;
-    if (is_touch &&
+    if (is_touch(in.kind) &&
         (touch == Touch::none || (touch == Touch::next_unless_move && in.kind == Kind::moved)))
       return false;
     queue_.pop_front();
     switch (in.kind) {
       case Kind::began:
-        touches.begin(in.at);
+        game_touched_ = true;
+        touches.begin(game_last_ = in.at);
         return true;
       case Kind::moved:
-        touches.move(in.at);
+        touches.move(game_last_ = in.at);
         return true;
       case Kind::ended:
+        game_touched_ = false;
         touches.end(in.at);
         return true;
       case Kind::cancelled:
+        game_touched_ = false;
         touches.cancel(in.at);
         return true;
       case Kind::back:
@@ -125,6 +157,15 @@ bool WindowInput::deliver(eng::Touches& touches, Touch touch,
     }
   }
   return false;
+}
+
+void WindowInput::go_away_now(eng::Touches& touches) {
+  queued_background_ = true;
+  owner_ = Owner::none;
+  std::erase_if(queue_, [](const Input& in) { return is_touch(in.kind); });
+  if (!game_touched_) return;
+  game_touched_ = false;
+  touches.cancel(game_last_);
 }
 
 }  // namespace host

@@ -65,7 +65,8 @@ BrowserRun::BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session
       canvas_(std::make_unique<eng::SdlCanvas>(renderer, session.engine.view().design)),
       limit_(limit),
       fast_(fast),
-      owed_(eng::Director::kStep) {  // the first step runs at once
+      owed_(eng::Director::kStep),  // the first step runs at once
+      input_([this](float x, float y) { return finger_point(x, y); }, false) {
   canvas_->decode_while_preparing();
   auto& director = session_.engine.director();
   if (!session_.to_background) session_.to_background = [&director] { director.pause(); };
@@ -116,6 +117,8 @@ void BrowserRun::advance(const std::function<bool()>& before_step) {
     over_ = true;
     return;
   }
+  // The page's lifecycle is its own (lifecycle), so no step waits for one here.
+  input_.deliver(engine.touches(), host::WindowInput::Touch::next, [](bool) {});
   session_.frame();
 }
 
@@ -134,13 +137,6 @@ void BrowserRun::draw() {
     eng::prepare_coming_scene(engine, *canvas_);
 }
 
-// Page points (CSS pixels) to design points; the canvas may have more pixels than points.
-eng::Vec2 BrowserRun::window_point(float x, float y) const {
-  int w = 1, h = 1;
-  SDL_GetWindowSize(window_, &w, &h);
-  return finger_point(x / float(w), y / float(h));
-}
-
 // Fractions of the canvas (0 to 1, y down) to design points.
 eng::Vec2 BrowserRun::finger_point(float x, float y) const {
   eng::Size out = canvas_->output();
@@ -151,50 +147,24 @@ void BrowserRun::lifecycle(bool to_background) {
   if (to_background == in_background_) return;
   in_background_ = to_background;
   // A finger down as the game goes away is cancelled, as the phone cancels it.
-  if (to_background && (mouse_down_ || finger_ >= 0)) {
-    mouse_down_ = false;
-    finger_ = -1;
-    session_.engine.touches().cancel(last_point_);
-  }
+  if (to_background)
+    input_.go_away_now(session_.engine.touches());
+  else
+    input_.come_back_now();
   auto& hook = to_background ? session_.to_background : session_.to_foreground;
   hook();
 }
 
 void BrowserRun::handle(const SDL_Event& e) {
-  auto& touches = session_.engine.touches();
-  bool finger_down = mouse_down_ || finger_ >= 0;
-  switch (e.type) {
-    case SDL_KEYDOWN:
-      if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) touches.back_key();
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button != SDL_BUTTON_LEFT || finger_down) break;
-      mouse_down_ = true;
-      touches.begin(last_point_ = window_point(e.button.x, e.button.y));
-      break;
-    case SDL_MOUSEMOTION:
-      if (mouse_down_) touches.move(last_point_ = window_point(e.motion.x, e.motion.y));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button != SDL_BUTTON_LEFT || !mouse_down_) break;
-      mouse_down_ = false;
-      touches.end(window_point(e.button.x, e.button.y));
-      break;
-    case SDL_FINGERDOWN:
-      if (finger_down) break;
-      finger_ = e.tfinger.fingerId;
-      touches.begin(last_point_ = finger_point(e.tfinger.x, e.tfinger.y));
-      break;
-    case SDL_FINGERMOTION:
-      if (e.tfinger.fingerId == finger_)
-        touches.move(last_point_ = finger_point(e.tfinger.x, e.tfinger.y));
-      break;
-    case SDL_FINGERUP:
-      if (e.tfinger.fingerId != finger_) break;
-      finger_ = -1;
-      touches.end(finger_point(e.tfinger.x, e.tfinger.y));
-      break;
-  }
+  // The page tells the lifecycle itself; SDL's window events of a hidden page would say it
+  // twice.
+  if (e.type == SDL_WINDOWEVENT || e.type == SDL_APP_WILLENTERBACKGROUND ||
+      e.type == SDL_APP_DIDENTERFOREGROUND)
+    return;
+  // Mouse points are page points (CSS pixels); the canvas may have more pixels than points.
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  input_.take(e, w, h);
 }
 
 }  // namespace web

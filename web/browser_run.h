@@ -3,8 +3,9 @@
 // `frame` from the browser's animation frames, nothing blocks): the page's events, the fixed
 // steps the wall clock owes, one drawing, and then a share of the coming scene's images
 // decoded and made into textures. The canvas fills the page, and the design area is
-// stretched onto it, each axis on its own. The mouse and the first finger on the screen are
-// the one finger; Escape is the back key. The page says when the game waits in the
+// stretched onto it, each axis on its own. The page's mouse, fingers and Escape key go
+// through the window's input (host/window_input.h): one finger, at most one touch event
+// before each step. The page says when the game waits in the
 // background (hidden, or a portrait screen): nothing steps or draws then. With `fast`, as
 // --headless asks, the fixed steps run back to back for most of each browser frame instead
 // of on the wall clock, as often as the browser lets, and the frame shows where they got to.
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "host/session.h"
+#include "host/window_input.h"
 
 namespace eng {
 class SdlCanvas;
@@ -44,7 +46,6 @@ class BrowserRun {
   void advance(const std::function<bool()>& before_step);
   void draw();
   void handle(const SDL_Event& e);
-  eng::Vec2 window_point(float x, float y) const;
   eng::Vec2 finger_point(float x, float y) const;
 
   SDL_Window* window_;
@@ -56,9 +57,8 @@ class BrowserRun {
   double owed_;
   double last_ = 0;
   double frame_start_ = 0;  // ms
-  bool over_ = false, in_background_ = false, mouse_down_ = false, shown_ = false;
-  long long finger_ = -1;  // the touch that is the finger, while one is down
-  eng::Vec2 last_point_;   // the finger's, or the mouse's while it is down
+  bool over_ = false, in_background_ = false, shown_ = false;
+  host::WindowInput input_;
 };
 
 }  // namespace web

@@ -317,6 +317,89 @@ TEST_F(WindowHostTest, TheFirstFingerOrTheMouseDownOwnsTheTouchUntilItLifts) {
   }
 }
 
+// A finger that has rested half a second (moved no more than 10 design points) gives way to
+// a new one, mouse or finger: the resting one is cancelled (a dragged item snaps back) and
+// the new one begins. A moving one, or one just down, keeps the touch. Events are pushed at
+// given steps, and the window never runs ahead of the wall clock, so step 24 comes at least
+// 0.8 s after step 0.
+TEST_F(WindowHostTest, ARestingFingerGivesWayToANewOneAndAMovingOneKeepsTheTouch) {
+  constexpr SDL_TouchID screen = 7;
+  auto down = [](SDL_FingerID id, float x, float y) {
+    return finger(SDL_FINGERDOWN, screen, id, x, y);
+  };
+  auto move = [](SDL_FingerID id, float x, float y) {
+    return finger(SDL_FINGERMOTION, screen, id, x, y);
+  };
+  auto up = [](SDL_FingerID id, float x, float y) {
+    return finger(SDL_FINGERUP, screen, id, x, y);
+  };
+  // y 0.25 is design y 480, 0.2578125 is 475 (within reach) and 0.28125 is 460 (beyond).
+  std::vector<std::pair<int, SDL_Event>> waving = {{0, down(1, .25f, .25f)}};
+  std::vector<std::string> waving_phases = {"began"};
+  for (int step = 2; step <= 28; step += 2) {
+    waving.push_back({step, move(1, .25f, step % 4 ? .25f : .28125f)});
+    waving_phases.push_back("moved");
+  }
+  waving_phases.push_back("ended");
+  waving.push_back({24, down(2, .5f, .5f)});
+  waving.push_back({30, up(2, .5f, .5f)});
+  waving.push_back({32, up(1, .25f, .25f)});
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, SDL_Event>> events;  // pushed before that step
+    std::vector<Touch> touches;                     // empty: only `phases` checked
+    std::vector<std::string> phases;
+  } cases[] = {
+      {"a finger at rest, a little wiggle included, gives way",
+       {{0, down(1, .25f, .25f)},
+        {1, move(1, .25f, .2578125f)},
+        {24, down(2, .5f, .5f)},
+        {26, move(1, .75f, .75f)},
+        {26, up(1, .75f, .75f)},
+        {28, up(2, .5f, .75f)}},
+       {{"began", 240, 480},
+        {"moved", 240, 475},
+        {"cancelled", 240, 475},
+        {"began", 480, 320},
+        {"ended", 480, 160}},
+       {}},
+      {"the mouse at rest gives way to a finger",
+       {{0, button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 240, 160)},
+        {24, down(2, .5f, .5f)},
+        {26, button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 240, 160)},
+        {28, up(2, .5f, .5f)}},
+       {{"began", 240, 480}, {"cancelled", 240, 480}, {"began", 480, 320}, {"ended", 480, 320}},
+       {}},
+      {"a finger just down keeps the touch",
+       {{0, down(1, .25f, .25f)},
+        {6, down(2, .5f, .5f)},
+        {8, up(2, .5f, .5f)},
+        {10, up(1, .25f, .25f)}},
+       {{"began", 240, 480}, {"ended", 240, 480}},
+       {}},
+      {"a finger that keeps moving keeps the touch", waving, {}, waving_phases},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t from = trace_.size();
+    int64_t start = director().frames();
+    session_.before_step.assign(1, [&] {
+      for (auto& [step, e] : c.events)
+        if (director().frames() == start + step) push(e);
+    });
+    run_for(1.2);
+    session_.before_step.clear();
+    auto got = touches_since(from);
+    if (!c.touches.empty()) {
+      EXPECT_EQ(got, c.touches);
+      continue;
+    }
+    std::vector<std::string> phases;
+    for (auto& t : got) phases.push_back(t.phase);
+    EXPECT_EQ(phases, c.phases);
+  }
+}
+
 // The window hands a touch to the game as soon as it comes in the wait between two steps (a
 // tap's work is then done before the next frame), yet the game sees it exactly where it would
 // at the next step: one touch event a step, and none once the run's last step has run.

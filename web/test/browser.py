@@ -121,6 +121,22 @@ class Browser:
                     raise RuntimeError(f"{method}: {reply['error'].get('message')}")
                 return reply.get("result", {})
 
+    def call_all(self, method, params_list):
+        """Sends the commands at once, as fast input comes, and then waits for their results."""
+        first = self._next_id + 1
+        for params in params_list:
+            self._next_id += 1
+            message = {"id": self._next_id, "method": method, "params": params,
+                       "sessionId": self.session}
+            os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+        waiting = set(range(first, self._next_id + 1))
+        while waiting:
+            reply = self._read()
+            if reply.get("id") in waiting:
+                waiting.discard(reply["id"])
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error'].get('message')}")
+
     def _read(self):
         while b"\0" not in self._buffer:
             chunk = os.read(self._from_browser, 1 << 20)

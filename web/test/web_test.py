@@ -216,6 +216,60 @@ class WebBuild(unittest.TestCase):
                                    ("ended", 720, 480), ("began", 240, 160),
                                    ("ended", 240, 160)])
 
+    def test_a_fast_drag_reaches_the_game_as_at_most_one_move_a_step(self):
+        # As the window does: the browser's many moves between two steps are merged into the
+        # last, so a drag rubs as much as in the window on any screen.
+        path = [(100 + 10 * i, 320) for i in range(61)] + [(700, 320)]
+        drags = {
+            "mouse": ("Input.dispatchMouseEvent",
+                      [{"type": kind, "x": x, "y": y, "button": "left",
+                        "buttons": 0 if kind == "mouseReleased" else 1, "clickCount": 1}
+                       for kind, (x, y) in zip(["mousePressed"] + ["mouseMoved"] * 60 +
+                                               ["mouseReleased"], path)]),
+            "finger": ("Input.dispatchTouchEvent",
+                       [{"type": kind, "touchPoints": [{"x": x, "y": y, "id": 1}] if n < 61
+                         else []}
+                        for n, (kind, (x, y)) in enumerate(zip(
+                            ["touchStart"] + ["touchMove"] * 60 + ["touchEnd"], path))]),
+        }
+        for name, (method, commands) in drags.items():
+            with self.subTest(name), browser.Browser(touch=name == "finger") as page:
+                page.open(page_url(self.server, trace="-"))
+                self.assertTrue(page.wait_for("station.shownAt !== null", 30))
+                page.call_all(method, commands)
+                self.assertTrue(page.wait_for(
+                    "station.out.some(l => l.includes('\"phase\":\"ended\"'))", 10))
+                touches = [e for e in events(page.evaluate("station.out")) if e["ev"] == "touch"]
+                steps = [e["t"] for e in touches]
+                self.assertEqual(len(steps), len(set(steps)), "one touch event a step")
+                moves = [e for e in touches if e["phase"] == "moved"]
+                self.assertLess(len(moves), 60)
+                self.assertEqual((moves[-1]["x"], moves[-1]["y"]), (700, 320))
+
+    def test_a_resting_thumb_gives_way_to_a_new_finger_and_a_new_one_to_nobody(self):
+        def fingers(kind, *points):
+            page.call("Input.dispatchTouchEvent", type=kind,
+                      touchPoints=[{"x": x, "y": y, "id": n} for n, x, y in points])
+
+        thumb, finger = (1, 20, 600), (2, 480, 320)
+        with browser.Browser(touch=True) as page:
+            page.open(page_url(self.server, trace="-"))
+            self.assertTrue(page.wait_for("station.shownAt !== null", 30))
+            fingers("touchStart", thumb)
+            time.sleep(0.8)
+            fingers("touchStart", thumb, finger)  # the thumb has rested: it gives way
+            fingers("touchStart", thumb, finger, (3, 100, 100))  # the finger just down keeps it
+            fingers("touchEnd", thumb, finger)
+            fingers("touchEnd", thumb)
+            fingers("touchEnd")
+            self.assertTrue(page.wait_for(
+                "station.out.filter(l => l.includes('\"ev\":\"touch\"')).length >= 4", 10))
+            time.sleep(0.3)
+            touches = [(e["phase"], e["x"], e["y"]) for e in events(page.evaluate("station.out"))
+                       if e["ev"] == "touch"]
+        self.assertEqual(touches, [("began", 20, 40), ("cancelled", 20, 40),
+                                   ("began", 480, 320), ("ended", 480, 320)])
+
     def test_the_page_installs_and_a_later_visit_plays_without_the_network(self):
         server = browser.Server(SITE)
         try:
