@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "keys/keys.h"
+#include "app/composition_root.h"
 #include "app/policy.h"
 #include "bridge/ndk_helper.h"
 #include "engine/engine.h"
+#include "keys/keys.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ const char* const kSearchPaths[] = {"Armatures", "misc", "scenes", "sounds", "pr
 }  // namespace
 
 StationApp& StationApp::create() {
+  app::compose();
   instance() = std::make_unique<StationApp>();
   return *instance();
 }

@@ -4,7 +4,8 @@
 
 class StationApp {
  public:
-  // Makes the one application object, replacing (and destroying) any earlier one.
+  // Makes the one application object, replacing (and destroying) any earlier one, with the
+  // ways between the scenes filled in.
   static StationApp& create();
   static StationApp* current();
 

@@ -15,7 +15,7 @@
 #include "engine/frame_painter.h"
 #include "engine/sdl_call.h"
 #include "engine/sdl_canvas.h"
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ double ms_of(F&& f) {
 // Argument n: job n. At each recorded frame, our drawing and the raw replay of its calls
 // alternate; each counts at its fastest of the repeats, summed over the frames.
 void JobFrameAgainstRawReplay(benchmark::State& state) {
-  auto factory = scenes::job_factory(int(state.range(0)));
+  auto factory = framework::job_factory(int(state.range(0)));
   if (!factory) {
     state.SkipWithError("job not built");
     return;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/composition_root.h"
 #include "engine/engine.h"
 #include "host/memory.h"
 
@@ -24,6 +25,7 @@ struct GameEngine {
     engine = std::make_unique<eng::Engine>(eng::Engine::Options{STATION_ASSETS, data, 1, nullptr});
     for (const char* p : {"Armatures", "misc", "scenes", "sounds", "promotion"})
       engine->files().add_search_path(p);
+    app::compose();
   }
   ~GameEngine() {
     engine->director().shutdown();

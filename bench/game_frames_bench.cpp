@@ -17,7 +17,7 @@
 #include "engine/offscreen_frame.h"
 #include "engine/png_file.h"
 #include "engine/read_ahead.h"
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
 #include "scenes/main_menu.h"
 #include "scenes/selection.h"
 
@@ -86,7 +86,7 @@ struct Change {
 
 // Runs `from`, then changes to `to` through the fade, timing every frame of the change and
 // the steady frames on either side.
-Change measure_change(scenes::SceneFactory from, scenes::SceneFactory to) {
+Change measure_change(framework::SceneFactory from, framework::SceneFactory to) {
   Game game;
   auto& director = game.engine->director();
   director.run_first(from());
@@ -114,8 +114,9 @@ Change measure_change(scenes::SceneFactory from, scenes::SceneFactory to) {
 // of the two steady frames.
 void SceneChangeWorstFrame(benchmark::State& state) {
   int n = int(state.range(0));
-  scenes::SceneFactory to = n == 0 ? &GamePlaySceneSelection::createScene : scenes::job_factory(n);
-  scenes::SceneFactory from =
+  framework::SceneFactory to =
+      n == 0 ? &GamePlaySceneSelection::createScene : framework::job_factory(n);
+  framework::SceneFactory from =
       n == 0 ? &MainMenu::createScene : &GamePlaySceneSelection::createScene;
   if (!to) {
     state.SkipWithError("job not built");
@@ -160,7 +161,7 @@ void PhotoFrame(benchmark::State& state) {
   Game game;
   auto writer = eng::install_frame_writer(*game.engine, eng::FrameWrites::queued);  // as the window
   auto& director = game.engine->director();
-  director.run_first(scenes::job_factory(1)());
+  director.run_first(framework::job_factory(1)());
   for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
   double photo = 1e9, after = 1e9, steady = game.steady_ms(kSteadyFrames);
   for (auto _ : state) {
@@ -188,7 +189,7 @@ BENCHMARK(PhotoFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 // against drawing it.
 void PngOfJobFrame(benchmark::State& state) {
   Game game;
-  game.engine->director().run_first(scenes::job_factory(1)());
+  game.engine->director().run_first(framework::job_factory(1)());
   for (int i = 0; i < kSettleFrames; ++i) game.frame_ms();
   double draw = game.steady_ms(kSteadyFrames);
   auto file = game.data / "frame.png";

@@ -11,7 +11,7 @@
 #include "bench/game_engine.h"
 #include "engine/engine.h"
 #include "engine/read_ahead.h"
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
 #include "scenes/selection.h"
 
 namespace {
@@ -22,14 +22,14 @@ struct Station : bench::GameEngine {
     engine->director().run_first(GamePlaySceneSelection::createScene());
     engine->director().step();
   }
-  void create(scenes::SceneFactory make) { engine->director().replace(make()); }
+  void create(framework::SceneFactory make) { engine->director().replace(make()); }
   void finish_change() {
     while (engine->director().in_transition()) engine->director().step();
   }
 };
 
-scenes::SceneFactory factory(int n) {
-  return n == 0 ? &GamePlaySceneSelection::createScene : scenes::job_factory(n);
+framework::SceneFactory factory(int n) {
+  return n == 0 ? &GamePlaySceneSelection::createScene : framework::job_factory(n);
 }
 
 // First argument 0: the selection; n: job n. Second: 1 with the files read ahead.

@@ -162,7 +162,7 @@ void JobScene::nextJobStep() {
     bridge::SendMessageWithParams(values_.gateMessage);
     return;
   }
-  SceneFactory next = values_.nextJob ? values_.nextJob() : nullptr;
+  framework::SceneFactory next = values_.nextJob ? values_.nextJob() : nullptr;
   if (!next) return;  // that job is not built yet
   if (values_.gateKey) {
     eng::engine().touches().remove_all();

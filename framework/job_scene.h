@@ -13,6 +13,7 @@
 #include "engine/physics.h"
 #include "engine/scene.h"
 #include "framework/load_ad.h"
+#include "framework/navigation.h"
 
 namespace eng {
 class ParticleSystem;
@@ -22,8 +23,6 @@ class Timeline;
 namespace framework {
 struct DragItems;
 }
-
-using SceneFactory = std::unique_ptr<eng::Scene> (*)();
 
 // What differs between the jobs' skeletons.
 struct JobValues {
@@ -35,11 +34,11 @@ struct JobValues {
   // The next job's createScene, asked for when next is pressed: null until that job exists,
   // and next then does nothing. Ungated jobs change to it with runWithInterScene, gated ones
   // (those with a gate key) with runScene.
-  std::function<SceneFactory()> nextJob;
-  const char* gateKey = nullptr;      // the unlock key of a gated next button
-  const char* gateMessage = nullptr;  // sent while it is locked
-  int homePointer = 0;                // "HandPointerPosition" written by home
-  SceneFactory homeScene = nullptr;   // the job selection
+  std::function<framework::SceneFactory()> nextJob;
+  const char* gateKey = nullptr;                // the unlock key of a gated next button
+  const char* gateMessage = nullptr;            // sent while it is locked
+  int homePointer = 0;                          // "HandPointerPosition" written by home
+  framework::SceneFactory homeScene = nullptr;  // the job selection
   int mainTimelines = 1;
   bool asksForInterstitial = false;
   enum class Finish { HideButtons, PulseHome } finish = Finish::HideButtons;
@@ -93,6 +92,7 @@ class JobScene : public loadAd {
   eng::ParticleSystem* touchSparkle = nullptr;
   eng::ParticleSystem* cornerBurst = nullptr;
   eng::Sprite* frameSprite = nullptr;
+  eng::Node* popup = nullptr;  // over the finished job
   bool busy = false;
   // Copies of the rewarded-video keys, in the order of kUnlockKeys (gated jobs).
   static const std::array<const char*, 13> kUnlockKeys;

@@ -8,7 +8,7 @@
 #include "engine/trace.h"
 #include "engine/whole_file.h"
 #include "framework/job_scene.h"
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
 #include "scenes/level_up.h"
 
 namespace host {
@@ -35,74 +35,6 @@ LevelUp* level_up_of(eng::Node& job) {
 }
 
 }  // namespace
-
-eng::Vec2 centre(eng::Node* n) {
-  return n->world_bounds().center();
-}
-
-bool shows_level_up(eng::Node& job) {
-  for (auto& child : job.children())
-    if (dynamic_cast<LevelUp*>(child.get())) return true;
-  return false;
-}
-
-bool seen(const eng::Node* n) {
-  if (!n || n->displayed_opacity() == 0) return false;
-  for (; n; n = n->parent())
-    if (!n->visible() || n->scale_x() == 0 || n->scale_y() == 0) return false;
-  return true;
-}
-
-void offer_pictures(Offers& offers, eng::Node* panel, std::initializer_list<const char*> names) {
-  if (!panel) return;
-  for (const char* name : names)
-    if (eng::Node* picture = panel->find(name)) offers.push_back({picture, Offer::Kind::panel});
-}
-
-void Gestures::down(eng::Vec2 p) {
-  events_.push_back([p](eng::Engine& e) { e.touches().begin(p); });
-}
-
-void Gestures::up(eng::Vec2 p) {
-  events_.push_back([p](eng::Engine& e) { e.touches().end(p); });
-}
-
-void Gestures::tap(eng::Vec2 p) {
-  down(p);
-  up(p);
-}
-
-void Gestures::move_to(eng::Vec2 from, eng::Vec2 to, int frames) {
-  for (int k = 1; k <= frames; ++k) {
-    eng::Vec2 at = from + (to - from) * (float(k) / float(frames));
-    events_.push_back([at](eng::Engine& e) { e.touches().move(at); });
-  }
-}
-
-void Gestures::drag(eng::Vec2 from, eng::Vec2 to, int frames) {
-  down(from);
-  move_to(from, to, frames);
-  up(to);
-}
-
-void Gestures::scrub(eng::Vec2 p, int moves) {
-  for (int k = 0; k < moves; ++k) {
-    eng::Vec2 at = p + eng::Vec2{k % 2 == 0 ? 2.0f : -2.0f, 0};
-    events_.push_back([at](eng::Engine& e) { e.touches().move(at); });
-  }
-}
-
-void Gestures::pause(int frames) {
-  for (int k = 0; k < frames; ++k) events_.push_back([](eng::Engine&) {});
-}
-
-bool Gestures::play_one(eng::Engine& engine) {
-  if (events_.empty()) return false;
-  auto event = std::move(events_.front());
-  events_.pop_front();
-  event(engine);
-  return true;
-}
 
 Autoplay::Autoplay(Session& session, bool whole_game)
     : s_(session), whole_game_(whole_game), captures_failed_(session.engine.captures_failed()) {}
@@ -135,19 +67,19 @@ void Autoplay::shot(const std::string& name) {
     shot_lost_ = true;  // reported by the writer
 }
 
-void Autoplay::report_offers(eng::Node& job, Offers offers) {
+void Autoplay::report_offers(eng::Node& job, framework::Offers offers) {
   if (!check_) return;
   if (LevelUp* popup = level_up_of(job)) {
     offers.clear();  // the popup lies over the job: only its buttons answer
     for (const char* name : {"home", "replay", "next_btn"})
-      offers.push_back({popup->find(name), Offer::Kind::button});
+      offers.push_back({popup->find(name), framework::Offer::Kind::button});
   } else if (auto* scene = dynamic_cast<JobScene*>(&job)) {
     for (eng::Node* button :
          {static_cast<eng::Node*>(scene->homeButton), static_cast<eng::Node*>(scene->nextButton),
           static_cast<eng::Node*>(scene->soundButton)})
-      offers.push_back({button, Offer::Kind::button});
+      offers.push_back({button, framework::Offer::Kind::button});
   }
-  std::erase_if(offers, [](const Offer& o) { return !seen(o.node); });
+  std::erase_if(offers, [](const framework::Offer& o) { return !framework::seen(o.node); });
   check_(stage_, offers);
 }
 
@@ -202,7 +134,7 @@ bool Autoplay::before_frame() {
     // Let the introduction play out, then press play.
     if (idle_frames_ < 30 * 10) return true;
     shot("main-menu");
-    if (auto* play = scene->find("playBtn")) gestures_.tap(centre(play));
+    if (auto* play = scene->find("playBtn")) gestures_.tap(framework::centre(play));
     gestures_.pause(30 * 3);
     idle_frames_ = 0;
     return true;
@@ -212,21 +144,19 @@ bool Autoplay::before_frame() {
     if (idle_frames_ < 30 * 2) return true;
     shot("selection");
     if (auto* board = scene->find("board" + std::to_string(next_job_)))
-      gestures_.tap(centre(board));
+      gestures_.tap(framework::centre(board));
     // A locked board asks for a video first; tap it again once the answer has come.
     gestures_.pause(30 * 4);
     idle_frames_ = 0;
     return true;
   }
-  auto player = job_players().find(label);
-  if (player == job_players().end() || !layer) {
-    return give_up("no player for scene " + label);
-  }
+  framework::PlayerFactory player = framework::player_for(label);
+  if (!player || !layer) return give_up("no player for scene " + label);
   if (playing_ != label) {
     playing_ = label;
     auto* job = dynamic_cast<JobScene*>(layer);
     playing_job_ = job ? job->jobNumber() : next_job_;
-    player_ = player->second();
+    player_ = player();
     idle_frames_ = 0;
   }
   if (!ended_ && !player_->finished(*layer)) {
@@ -254,7 +184,7 @@ bool Autoplay::before_frame() {
 bool Autoplay::go_on(eng::Node& job) {
   if (++leave_taps_ > kLeaveTaps) return give_up(playing_ + " could not be left");
   int after = playing_job_ + 1;
-  while (after <= 6 && !scenes::job_factory(after)) ++after;
+  while (after <= 6 && !framework::job_factory(after)) ++after;
   if (after > 6) return finish();
   next_job_ = after;
   LevelUp* popup = level_up_of(job);
@@ -268,7 +198,7 @@ bool Autoplay::go_on(eng::Node& job) {
   if (!button) button = shown(popup ? popup->find("home") : nullptr);
   if (!button && scene) button = shown(scene->homeButton);
   if (!button) return finish();
-  gestures_.tap(centre(button));
+  gestures_.tap(framework::centre(button));
   // A locked next button asks for a video first; tap it again once the answer has come.
   gestures_.pause(30 * 4);
   idle_frames_ = 0;

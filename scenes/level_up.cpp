@@ -6,11 +6,13 @@
 #include "engine/sprite.h"
 #include "engine/timeline.h"
 #include "framework/create.h"
+#include "framework/job_scene.h"
 #include "keys/keys.h"
-#include "scenes/job_sequence.h"
 #include "scenes/selection.h"
 
 namespace {
+
+constexpr int kPopupZ = 10;
 
 bool hit(const eng::Node* button, eng::Vec2 p) {
   return button->visible() && button->bounds().contains(p);
@@ -24,6 +26,16 @@ std::unique_ptr<LevelUp> LevelUp::createLevelUp(eng::Menu* menu, eng::Node* laye
 
 std::unique_ptr<LevelUp> LevelUp::create(eng::Menu* menu, eng::Node* layer, int n) {
   return framework::create<LevelUp>(menu, layer, n);
+}
+
+LevelUp* LevelUp::openOver(JobScene& job, framework::PopupButtons buttons) {
+  auto popup = createLevelUp(nullptr, &job, job.jobNumber());
+  if (!popup) return nullptr;
+  LevelUp* raw = job.add(std::move(popup), kPopupZ);
+  raw->showLevel();
+  if (buttons == framework::PopupButtons::JobsOwn) raw->returnnext();
+  if (buttons == framework::PopupButtons::NoNext) raw->returncapture();
+  return raw;
 }
 
 bool LevelUp::init(eng::Menu* menu, eng::Node* layer, int n) {
@@ -89,7 +101,7 @@ void LevelUp::returncapture() {
 }
 
 void LevelUp::runSceneNumber(int n) {
-  if (auto job = scenes::job_factory(n)) runScene(job());
+  if (auto job = framework::job_factory(n)) runScene(job());
 }
 
 bool LevelUp::onTouchBegan(eng::Vec2 world) {
@@ -104,12 +116,12 @@ bool LevelUp::onTouchBegan(eng::Vec2 world) {
     runScene(GamePlaySceneSelection::createScene());
   } else if (hit(replayBtn, p)) {
     // A button that leads nowhere keeps the listeners, so the popup still answers.
-    if (scenes::job_factory(level)) {
+    if (framework::job_factory(level)) {
       touches.remove_all();
       runSceneNumber(level);
     }
   } else if (hit(nextBtn, p)) {
-    if (scenes::job_factory(level + 1)) {
+    if (framework::job_factory(level + 1)) {
       touches.remove_all();
       runSceneNumber(level + 1);
     }

@@ -7,6 +7,7 @@
 #include "engine/touch.h"
 #include "framework/animations.h"
 #include "framework/music.h"
+#include "framework/navigation.h"
 
 namespace eng {
 class Menu;
@@ -20,6 +21,9 @@ class LevelUp : public Animations, public Music {
   static std::unique_ptr<LevelUp> createLevelUp(eng::Menu* menu, eng::Node* layer, int n);
   static std::unique_ptr<LevelUp> create(eng::Menu* menu, eng::Node* layer, int n);
   bool init(eng::Menu* menu, eng::Node* layer, int n);
+  // The popup over finished `job` at z 10, its reward animation started, with the buttons
+  // that lead on.
+  static LevelUp* openOver(JobScene& job, framework::PopupButtons buttons);
 
   // The reward animation; the buttons answer once it is over (after 1.48 s).
   void showLevel();

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "keys/keys.h"
 #include "bridge/ndk_helper.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
@@ -10,7 +9,8 @@
 #include "engine/sprite.h"
 #include "engine/timeline.h"
 #include "framework/create.h"
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
+#include "keys/keys.h"
 #include "scenes/main_menu.h"
 
 namespace {
@@ -27,7 +27,7 @@ constexpr Lock kLocks[3] = {
 };
 
 // Where the home button leads.
-constexpr scenes::SceneFactory kMainMenu = &MainMenu::createScene;
+constexpr framework::SceneFactory kMainMenu = &MainMenu::createScene;
 
 }  // namespace
 
@@ -148,10 +148,10 @@ void GamePlaySceneSelection::chooseBoard(int board) {
     bridge::SendMessageWithParams(kLocks[board - 4].message);
     return;
   }
-  leaveTo(scenes::job_factory(board));
+  leaveTo(framework::job_factory(board));
 }
 
-void GamePlaySceneSelection::leaveTo(scenes::SceneFactory next) {
+void GamePlaySceneSelection::leaveTo(framework::SceneFactory next) {
   if (!next) return;
   eng::engine().touches().remove_all();
   stop_all_actions();

@@ -7,7 +7,7 @@
 
 #include "engine/scene.h"
 #include "framework/load_ad.h"
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
 
 namespace eng {
 class ParticleSystem;
@@ -45,5 +45,5 @@ class GamePlaySceneSelection : public loadAd {
   // Board 1..6: opens its job, or asks for the video that unlocks it.
   void chooseBoard(int board);
   // Does nothing without a scene to go to.
-  void leaveTo(scenes::SceneFactory next);
+  void leaveTo(framework::SceneFactory next);
 };

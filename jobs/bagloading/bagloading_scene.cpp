@@ -6,8 +6,8 @@
 #include "engine/timeline.h"
 #include "framework/create.h"
 #include "framework/names.h"
+#include "framework/navigation.h"
 #include "framework/timeline_steps.h"
-#include "jobs/job_links.h"
 #include "keys/keys.h"
 
 using framework::numbered;
@@ -25,11 +25,11 @@ JobValues bagloadingValues() {
       .nextAt = {860, 550},
       .homeAt = {700, 550},
       .soundAt = {780, 550},
-      .nextJob = jobs::next_job_after(4),
+      .nextJob = framework::next_job_after(4),
       .gateKey = keys::video20Viewed,
       .gateMessage = "callUnityAd20",
       .homePointer = 4,
-      .homeScene = jobs::selection_scene(),
+      .homeScene = framework::selection_scene(),
       .finish = JobValues::Finish::PulseHome,
       .soundBeforeParticle = true,
   };
@@ -40,7 +40,7 @@ JobValues bagloadingValues() {
 GamePlaySceneBagloading::GamePlaySceneBagloading() : JobScene(bagloadingValues()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneBagloading::createScene() {
-  return framework::job_scene<GamePlaySceneBagloading>("GamePlaySceneBagloading");
+  return framework::job_scene<GamePlaySceneBagloading>(kLabel);
 }
 
 std::unique_ptr<GamePlaySceneBagloading> GamePlaySceneBagloading::create(eng::PhysicsWorld* world) {
@@ -78,5 +78,5 @@ void GamePlaySceneBagloading::setUpJob() {
 }
 
 void GamePlaySceneBagloading::openLevelUp() {
-  jobs::open_level_up_without_buttons(this, 4);
+  framework::open_popup(*this, framework::PopupButtons::JobsOwn);
 }

@@ -22,7 +22,11 @@ class GamePlaySceneBagloading : public JobScene {
   static constexpr int kTravellers = 3;
 
   GamePlaySceneBagloading();
+  // The label of its scene, by which the autoplay finds its player.
+  static constexpr const char* kLabel = "GamePlaySceneBagloading";
   static std::unique_ptr<eng::Scene> createScene();
+  // Its built-in player (bagloading_player.cpp).
+  static std::unique_ptr<framework::JobPlayer> createPlayer();
   static std::unique_ptr<GamePlaySceneBagloading> create(eng::PhysicsWorld* world);
 
   eng::Node* trainButton = nullptr;

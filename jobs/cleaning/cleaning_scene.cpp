@@ -6,8 +6,8 @@
 #include "engine/engine.h"
 #include "engine/timeline.h"
 #include "framework/names.h"
+#include "framework/navigation.h"
 #include "framework/timeline_steps.h"
-#include "jobs/job_links.h"
 
 using framework::numbered;
 using steps::loop;
@@ -24,9 +24,9 @@ JobValues cleaningValues() {
       .nextAt = {480, 560},
       .homeAt = {340, 560},
       .soundAt = {410, 560},
-      .nextJob = jobs::next_job_after(1),
+      .nextJob = framework::next_job_after(1),
       .homePointer = 1,
-      .homeScene = jobs::selection_scene(),
+      .homeScene = framework::selection_scene(),
       .mainTimelines = 2,  // the second stays paused
       .asksForInterstitial = true,
   };
@@ -39,7 +39,7 @@ const eng::Vec2 kDusterHome{365.33f, 91.43f};
 GamePlaySceneCleaning::GamePlaySceneCleaning() : JobScene(cleaningValues()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneCleaning::createScene() {
-  return framework::job_scene<GamePlaySceneCleaning>("GamePlaySceneCleaning");
+  return framework::job_scene<GamePlaySceneCleaning>(kLabel);
 }
 
 std::unique_ptr<GamePlaySceneCleaning> GamePlaySceneCleaning::create(eng::PhysicsWorld* world) {
@@ -159,5 +159,5 @@ void GamePlaySceneCleaning::letToolGo() {
 }
 
 void GamePlaySceneCleaning::openLevelUp() {
-  jobs::open_level_up(this, 1);
+  framework::open_popup(*this, framework::PopupButtons::All);
 }

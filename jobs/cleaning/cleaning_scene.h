@@ -17,7 +17,11 @@ class Timeline;
 class GamePlaySceneCleaning : public JobScene {
  public:
   GamePlaySceneCleaning();
+  // The label of its scene, by which the autoplay finds its player.
+  static constexpr const char* kLabel = "GamePlaySceneCleaning";
   static std::unique_ptr<eng::Scene> createScene();
+  // Its built-in player (cleaning_player.cpp).
+  static std::unique_ptr<framework::JobPlayer> createPlayer();
   static std::unique_ptr<GamePlaySceneCleaning> create(eng::PhysicsWorld* world);
 
   // A panel in which pieces are put in place one at a time (dustbin, board, track).

@@ -6,8 +6,8 @@
 #include "engine/timeline.h"
 #include "framework/create.h"
 #include "framework/names.h"
+#include "framework/navigation.h"
 #include "framework/timeline_steps.h"
-#include "jobs/job_links.h"
 #include "keys/keys.h"
 
 using framework::numbered;
@@ -26,11 +26,11 @@ JobValues repairingValues() {
       .nextAt = {680, 550},
       .homeAt = {520, 550},
       .soundAt = {600, 550},
-      .nextJob = jobs::next_job_after(3),
+      .nextJob = framework::next_job_after(3),
       .gateKey = keys::video30Viewed,
       .gateMessage = "callUnityAd30",
       .homePointer = 3,
-      .homeScene = jobs::selection_scene(),
+      .homeScene = framework::selection_scene(),
       .mainTimelines = 2,  // the second stays paused
       .asksForInterstitial = true,
       .buttonsEndTouch = false,
@@ -42,7 +42,7 @@ JobValues repairingValues() {
 GamePlaySceneRepairing::GamePlaySceneRepairing() : JobScene(repairingValues()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneRepairing::createScene() {
-  return framework::job_scene<GamePlaySceneRepairing>("GamePlaySceneRepairing");
+  return framework::job_scene<GamePlaySceneRepairing>(kLabel);
 }
 
 std::unique_ptr<GamePlaySceneRepairing> GamePlaySceneRepairing::create(eng::PhysicsWorld* world) {

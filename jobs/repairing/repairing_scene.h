@@ -24,7 +24,11 @@ class GamePlaySceneRepairing : public JobScene {
   static constexpr int perPage = 3;
 
   GamePlaySceneRepairing();
+  // The label of its scene, by which the autoplay finds its player.
+  static constexpr const char* kLabel = "GamePlaySceneRepairing";
   static std::unique_ptr<eng::Scene> createScene();
+  // Its built-in player (repairing_player.cpp).
+  static std::unique_ptr<framework::JobPlayer> createPlayer();
   static std::unique_ptr<GamePlaySceneRepairing> create(eng::PhysicsWorld* world);
 
   // The picture grid: the thumbnails of `category` and `page` shown, or all hidden.

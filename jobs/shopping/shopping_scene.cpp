@@ -5,8 +5,8 @@
 #include "engine/timeline.h"
 #include "framework/create.h"
 #include "framework/names.h"
+#include "framework/navigation.h"
 #include "framework/timeline_steps.h"
-#include "jobs/job_links.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ JobValues shoppingValues() {
       .nextAt = {180, 550},
       .homeAt = {40, 550},
       .soundAt = {110, 550},
-      .nextJob = jobs::next_job_after(2),
+      .nextJob = framework::next_job_after(2),
       .homePointer = 2,
-      .homeScene = jobs::selection_scene(),
+      .homeScene = framework::selection_scene(),
       .mainTimelines = 2,  // main A plays everything; main B stays paused
       .asksForInterstitial = true,
       .soundBeforeParticle = true,
@@ -36,7 +36,7 @@ using steps::paused;
 GamePlaySceneShopping::GamePlaySceneShopping() : JobScene(shoppingValues()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneShopping::createScene() {
-  return framework::job_scene<GamePlaySceneShopping>("GamePlaySceneShopping");
+  return framework::job_scene<GamePlaySceneShopping>(kLabel);
 }
 
 std::unique_ptr<GamePlaySceneShopping> GamePlaySceneShopping::create(eng::PhysicsWorld* world) {
@@ -96,5 +96,5 @@ void GamePlaySceneShopping::addExtrasAfterCompletionParticle() {
 }
 
 void GamePlaySceneShopping::openLevelUp() {
-  jobs::open_level_up(this, 2);
+  framework::open_popup(*this, framework::PopupButtons::All);
 }

@@ -15,7 +15,11 @@ class GamePlaySceneShopping : public JobScene {
   static constexpr int kItems = 7;
 
   GamePlaySceneShopping();
+  // The label of its scene, by which the autoplay finds its player.
+  static constexpr const char* kLabel = "GamePlaySceneShopping";
   static std::unique_ptr<eng::Scene> createScene();
+  // Its built-in player (shopping_player.cpp).
+  static std::unique_ptr<framework::JobPlayer> createPlayer();
   static std::unique_ptr<GamePlaySceneShopping> create(eng::PhysicsWorld* world);
 
   eng::Node* backPanel = nullptr;

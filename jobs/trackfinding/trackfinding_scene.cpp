@@ -5,9 +5,8 @@
 #include "engine/timeline.h"
 #include "framework/create.h"
 #include "framework/names.h"
+#include "framework/navigation.h"
 #include "framework/timeline_steps.h"
-#include "jobs/job_links.h"
-#include "scenes/level_up.h"
 
 using framework::numbered;
 using steps::loop;
@@ -28,7 +27,7 @@ JobValues trackFindingValues() {
       .nextHidden = true,
       .nextJob = {},     // the last job
       .homePointer = 0,  // the selection wraps round to the first job
-      .homeScene = jobs::selection_scene(),
+      .homeScene = framework::selection_scene(),
       .mainTimelines = 2,  // the second is never played
       .buttonsEndTouch = false,
   };
@@ -39,7 +38,7 @@ JobValues trackFindingValues() {
 GamePlaySceneTrackFinding::GamePlaySceneTrackFinding() : JobScene(trackFindingValues()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneTrackFinding::createScene() {
-  return framework::job_scene<GamePlaySceneTrackFinding>("GamePlaySceneTrackFinding");
+  return framework::job_scene<GamePlaySceneTrackFinding>(kLabel);
 }
 
 std::unique_ptr<GamePlaySceneTrackFinding> GamePlaySceneTrackFinding::create(
@@ -69,7 +68,7 @@ void GamePlaySceneTrackFinding::setUpJob() {
 }
 
 void GamePlaySceneTrackFinding::openLevelUp() {
-  if (LevelUp* popup = jobs::open_level_up(this, 6)) popup->returncapture();
+  framework::open_popup(*this, framework::PopupButtons::NoNext);
 }
 
 void GamePlaySceneTrackFinding::openGap(int t, int k) {

@@ -22,7 +22,11 @@ class GamePlaySceneTrackFinding : public JobScene {
   static constexpr std::array<int, kTracks> kPieces = {4, 3, 4};
 
   GamePlaySceneTrackFinding();
+  // The label of its scene, by which the autoplay finds its player.
+  static constexpr const char* kLabel = "GamePlaySceneTrackFinding";
   static std::unique_ptr<eng::Scene> createScene();
+  // Its built-in player (trackfinding_player.cpp).
+  static std::unique_ptr<framework::JobPlayer> createPlayer();
   static std::unique_ptr<GamePlaySceneTrackFinding> create(eng::PhysicsWorld* world);
 
   // One line: its loose pieces on the tray, each with its own gap as target (which are

@@ -8,8 +8,8 @@
 #include "engine/timeline.h"
 #include "framework/create.h"
 #include "framework/names.h"
+#include "framework/navigation.h"
 #include "framework/timeline_steps.h"
-#include "jobs/job_links.h"
 #include "keys/keys.h"
 
 using framework::numbered;
@@ -28,11 +28,11 @@ JobValues trainInnerValues() {
       .nextAt = {40, 410},
       .homeAt = {40, 550},
       .soundAt = {40, 480},
-      .nextJob = jobs::next_job_after(5),
+      .nextJob = framework::next_job_after(5),
       .gateKey = keys::video10Viewed,
       .gateMessage = "callUnityAd10",
       .homePointer = 5,
-      .homeScene = jobs::selection_scene(),
+      .homeScene = framework::selection_scene(),
       .finish = JobValues::Finish::PulseHome,
   };
 }
@@ -45,7 +45,7 @@ const eng::Vec2 kTrayItemHome[2] = {{458.27f, 366.74f}, {305.32f, 98.24f}};
 GamePlaySceneTrainInner::GamePlaySceneTrainInner() : JobScene(trainInnerValues()) {}
 
 std::unique_ptr<eng::Scene> GamePlaySceneTrainInner::createScene() {
-  return framework::job_scene<GamePlaySceneTrainInner>("GamePlaySceneTrainInner");
+  return framework::job_scene<GamePlaySceneTrainInner>(kLabel);
 }
 
 std::unique_ptr<GamePlaySceneTrainInner> GamePlaySceneTrainInner::create(eng::PhysicsWorld* world) {
@@ -166,5 +166,5 @@ void GamePlaySceneTrainInner::letPanelItemGo() {
 }
 
 void GamePlaySceneTrainInner::openLevelUp() {
-  jobs::open_level_up_without_buttons(this, 5);
+  framework::open_popup(*this, framework::PopupButtons::JobsOwn);
 }

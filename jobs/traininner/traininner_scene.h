@@ -21,7 +21,11 @@ class GamePlaySceneTrainInner : public JobScene {
   static constexpr int kButtons = 6, kGears = 6, kColours = 6;
 
   GamePlaySceneTrainInner();
+  // The label of its scene, by which the autoplay finds its player.
+  static constexpr const char* kLabel = "GamePlaySceneTrainInner";
   static std::unique_ptr<eng::Scene> createScene();
+  // Its built-in player (traininner_player.cpp).
+  static std::unique_ptr<framework::JobPlayer> createPlayer();
   static std::unique_ptr<GamePlaySceneTrainInner> create(eng::PhysicsWorld* world);
 
   // A panel whose items are dragged onto their targets.

@@ -7,7 +7,7 @@
 #include "engine/sprite.h"
 #include "engine/textures.h"
 #include "framework/job_scene.h"
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -26,7 +26,7 @@ std::ostream& operator<<(std::ostream& out, const Values& v) {
 class JobSkeletonValuesTest : public testing_support::GameTest,
                               public ::testing::WithParamInterface<Values> {
  protected:
-  SceneFactory factory() const { return scenes::job_factory(GetParam().number); }
+  framework::SceneFactory factory() const { return framework::job_factory(GetParam().number); }
   static JobScene* job_of(eng::Scene& scene) {
     return dynamic_cast<JobScene*>(scene.children().front().get());
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -15,7 +15,7 @@ class AutoplayTest : public testing_support::GameTest {
   std::vector<std::string> built_jobs() {
     std::vector<std::string> labels;
     for (int n = 1; n <= 6; ++n)
-      if (auto factory = scenes::job_factory(n)) labels.push_back(factory()->label());
+      if (auto factory = framework::job_factory(n)) labels.push_back(factory()->label());
     return labels;
   }
 };

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "engine/offscreen_frame.h"
+#include "framework/navigation.h"
 #include "host/autoplay.h"
 #include "keys/keys.h"
-#include "scenes/job_sequence.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -43,8 +43,8 @@ bool overlap(const eng::Rect& a, const eng::Rect& b) {
 }
 
 // A panel's picture holds the buttons of that panel: they are drawn on it on purpose.
-bool holds(const host::Offer& panel, const eng::Node* button) {
-  if (panel.kind != host::Offer::Kind::panel) return false;
+bool holds(const framework::Offer& panel, const eng::Node* button) {
+  if (panel.kind != framework::Offer::Kind::panel) return false;
   for (auto* n = button->parent(); n; n = n->parent())
     if (n == panel.node->parent()) return true;
   return false;
@@ -64,7 +64,7 @@ class LayoutTest : public testing_support::GameTest,
     }
     host::Session session(engine(), {});
     eng::install_frame_writer(engine());  // the repairing job's photo is really taken
-    start(scenes::job_factory(number)());
+    start(framework::job_factory(number)());
     host::Autoplay player(session, false);
     std::vector<std::string> found;
     std::set<std::string> seen;
@@ -72,7 +72,7 @@ class LayoutTest : public testing_support::GameTest,
       if (seen.insert(text).second) found.push_back(text);
     };
     eng::Node* layer = nullptr;
-    player.check_offers([&](const std::string& stage, const host::Offers& offers) {
+    player.check_offers([&](const std::string& stage, const framework::Offers& offers) {
       const eng::Rect visible{
           {0, 0}, {engine().view().design.w, engine().view().design.h * layer->scale_y()}};
       for (auto& offer : offers) {
@@ -82,7 +82,7 @@ class LayoutTest : public testing_support::GameTest,
             r.max_y() > visible.max_y() + 0.5f)
           note(stage + ": " + name_of(offer.node) + " " + box(r) + " reaches out of the " +
                "visible " + box(visible));
-        if (offer.kind != host::Offer::Kind::button) continue;
+        if (offer.kind != framework::Offer::Kind::button) continue;
         for (auto& other : offers)
           if (other.node != offer.node && !holds(other, offer.node) &&
               overlap(r, other.node->world_bounds()))
@@ -90,14 +90,14 @@ class LayoutTest : public testing_support::GameTest,
                  name_of(other.node) + " " + box(other.node->world_bounds()));
       }
     });
-    player.check_held([&](const std::string& stage, const std::vector<host::Held>& held) {
+    player.check_held([&](const std::string& stage, const std::vector<framework::Held>& held) {
       std::map<const eng::Node*, size_t> drawn;
       for (eng::Node* n : eng::Director::draw_order(director().scene())) drawn[n] = drawn.size();
       for (auto& h : held) {
         ++checked;
         eng::Rect r = h.item->world_bounds();
         for (eng::Node* other : h.fellows)
-          if (host::seen(other) && overlap(r, other->world_bounds()) &&
+          if (framework::seen(other) && overlap(r, other->world_bounds()) &&
               drawn[h.item] < drawn[other])
             note(stage + ": held " + name_of(h.item) + " drawn under " + name_of(other) + " " +
                  box(other->world_bounds()));
@@ -116,7 +116,7 @@ class LayoutTest : public testing_support::GameTest,
 
 TEST_P(LayoutTest, OfferedNodesOnScreenUncoveredAndHeldItemsOnTop) {
   auto [number, banner] = GetParam();
-  ASSERT_TRUE(scenes::job_factory(number));
+  ASSERT_TRUE(framework::job_factory(number));
   int checked = 0;
   auto found = findings(number, banner, checked);
   std::string list;

@@ -15,7 +15,7 @@ using testing_support::Rgb;
 
 struct Job {
   const char* name;
-  SceneFactory scene;
+  framework::SceneFactory scene;
 };
 
 class PopupWayOnTest : public testing_support::GameTest, public ::testing::WithParamInterface<Job> {

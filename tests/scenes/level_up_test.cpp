@@ -17,7 +17,7 @@ class LevelUpTest : public testing_support::GameTest {
  protected:
   LevelUpTest() { engine().store().set_bool("soundState", true); }
   void finish_job(int n) {
-    start(scenes::job_factory(n)());
+    start(framework::job_factory(n)());
     job = director().scene()->children().front().get();
     popup = job->add(LevelUp::createLevelUp(nullptr, job, n), 10);
     popup->showLevel();

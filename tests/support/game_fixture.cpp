@@ -3,9 +3,12 @@
 
 #include <cmath>
 
+#include "app/composition_root.h"
+
 namespace testing_support {
 
 GameTest::GameTest() {
+  app::compose();
   engine_.reset();
   engine_ = std::make_unique<eng::Engine>(eng::Engine::Options{STATION_ASSETS, data_, 1, nullptr});
   for (const char* p : {"Armatures", "misc", "scenes", "sounds", "promotion"})

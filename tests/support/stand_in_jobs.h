@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "framework/create.h"
 #include "framework/load_ad.h"
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
 
 namespace testing_support {
 
@@ -35,19 +35,19 @@ class StandInJob : public loadAd {
 class StandInJobs {
  public:
   StandInJobs() {
-    for (int n = 1; n <= 6; ++n) replaced_[n - 1] = scenes::replace_job(n, kStandIns[n - 1]);
+    for (int n = 1; n <= 6; ++n) replaced_[n - 1] = framework::replace_job(n, kStandIns[n - 1]);
   }
   ~StandInJobs() {
-    for (int n = 1; n <= 6; ++n) scenes::replace_job(n, replaced_[n - 1]);
+    for (int n = 1; n <= 6; ++n) framework::replace_job(n, replaced_[n - 1]);
   }
   StandInJobs(const StandInJobs&) = delete;
   StandInJobs& operator=(const StandInJobs&) = delete;
 
  private:
-  static constexpr std::array<scenes::SceneFactory, 6> kStandIns = {
+  static constexpr std::array<framework::SceneFactory, 6> kStandIns = {
       &StandInJob<1>::createScene, &StandInJob<2>::createScene, &StandInJob<3>::createScene,
       &StandInJob<4>::createScene, &StandInJob<5>::createScene, &StandInJob<6>::createScene};
-  std::array<scenes::SceneFactory, 6> replaced_{};
+  std::array<framework::SceneFactory, 6> replaced_{};
 };
 
 }  // namespace testing_support

@@ -9,8 +9,8 @@
 
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "framework/navigation.h"
 #include "jobs/bagloading/bagloading_scene.h"
-#include "scenes/job_sequence.h"
 #include "scenes/level_up.h"
 #include "scenes/selection.h"
 #include "tests/support/game_fixture.h"
@@ -97,7 +97,7 @@ class BagloadingTest : public testing_support::GameTest {
 };
 
 TEST_F(BagloadingTest, IsTheFourthJobOfTheSequence) {
-  EXPECT_EQ(scenes::job_factory(4), &GamePlaySceneBagloading::createScene);
+  EXPECT_EQ(framework::job_factory(4), &GamePlaySceneBagloading::createScene);
 }
 
 TEST_F(BagloadingTest, StartsWithEveryTargetClosedAndNoBagToTake) {

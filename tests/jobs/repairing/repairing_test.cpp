@@ -11,8 +11,8 @@
 #include "engine/offscreen_frame.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "framework/navigation.h"
 #include "jobs/repairing/repairing_scene.h"
-#include "scenes/job_sequence.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/stand_in_jobs.h"
 
@@ -137,7 +137,7 @@ class RepairingTest : public testing_support::GameTest {
 };
 
 TEST_F(RepairingTest, IsTheThirdJobAndMakesTheCameraBeforeTheNextButton) {
-  EXPECT_EQ(scenes::job_factory(3), &Repairing::createScene);
+  EXPECT_EQ(framework::job_factory(3), &Repairing::createScene);
   auto& kids = job_->children();
   auto index = [&](eng::Node* n) {
     for (size_t i = 0; i < kids.size(); ++i)

@@ -9,8 +9,8 @@
 
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "framework/navigation.h"
 #include "jobs/shopping/shopping_scene.h"
-#include "scenes/job_sequence.h"
 #include "scenes/level_up.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/stand_in_jobs.h"
@@ -68,7 +68,7 @@ class ShoppingTest : public testing_support::GameTest {
 };
 
 TEST_F(ShoppingTest, IsTheSecondJobOfTheSequence) {
-  EXPECT_EQ(scenes::job_factory(2), &GamePlaySceneShopping::createScene);
+  EXPECT_EQ(framework::job_factory(2), &GamePlaySceneShopping::createScene);
 }
 
 TEST_F(ShoppingTest, TheOpeningPlaysStepByStepAndOffersTheGirlsFirstGoodAt25AndAHalf) {
@@ -189,8 +189,9 @@ TEST_F(ShoppingTest, HomeDuringTheOpeningLeavesForTheSelectionPointingAtTheRepai
 
 TEST_F(ShoppingTest, NextLeadsToTheJobAfterItInTheSequence) {
   struct RepairingStandIn {
-    SceneFactory old = scenes::replace_job(3, &testing_support::StandInJob<3>::createScene);
-    ~RepairingStandIn() { scenes::replace_job(3, old); }
+    framework::SceneFactory old =
+        framework::replace_job(3, &testing_support::StandInJob<3>::createScene);
+    ~RepairingStandIn() { framework::replace_job(3, old); }
   } standIn;
   until(5);
   tap(job_->nextButton->position());

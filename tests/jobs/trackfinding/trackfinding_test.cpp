@@ -10,8 +10,8 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "engine/timeline.h"
+#include "framework/navigation.h"
 #include "jobs/trackfinding/trackfinding_scene.h"
-#include "scenes/job_sequence.h"
 #include "scenes/level_up.h"
 #include "scenes/selection.h"
 #include "tests/support/game_fixture.h"
@@ -87,7 +87,7 @@ class TrackFindingTest : public testing_support::GameTest {
 class TrackFindingWayInTest : public testing_support::GameTest {};
 
 TEST_F(TrackFindingWayInTest, IsTheSixthJobAndTheSelectionsSixthBoardLeadsHereOnceUnlocked) {
-  EXPECT_EQ(scenes::job_factory(6), &GamePlaySceneTrackFinding::createScene);
+  EXPECT_EQ(framework::job_factory(6), &GamePlaySceneTrackFinding::createScene);
   engine().store().set_bool("video10Viewed", true);
   start(GamePlaySceneSelection::createScene());
   seconds(1);

@@ -4,7 +4,7 @@
 
 #include "bridge/java_link.h"
 #include "engine/particles.h"
-#include "scenes/job_sequence.h"
+#include "framework/navigation.h"
 #include "scenes/level_up.h"
 #include "scenes/selection.h"
 #include "tests/jobs/traininner/traininner_fixture.h"
@@ -16,14 +16,14 @@ using testing_support::TrainInnerTest;
 
 const std::string kRoot = "TrainInner.csb";
 
-TEST(TrainInnerWayIn, IsJobFiveOfTheSequence) {
-  EXPECT_EQ(scenes::job_factory(5), &GamePlaySceneTrainInner::createScene);
-}
-
 class TrainInnerWayInTest : public testing_support::GameTest {
  protected:
   std::string running() const { return events("scene").back().str("class"); }
 };
+
+TEST_F(TrainInnerWayInTest, IsJobFiveOfTheSequence) {
+  EXPECT_EQ(framework::job_factory(5), &GamePlaySceneTrainInner::createScene);
+}
 
 TEST_F(TrainInnerWayInTest, TheSelectionsBoardFiveOpensTheJobOnceItsVideoIsWatched) {
   start(GamePlaySceneSelection::createScene());
@@ -40,7 +40,7 @@ TEST_F(TrainInnerWayInTest, TheSelectionsBoardFiveOpensTheJobOnceItsVideoIsWatch
 
 TEST_F(TrainInnerWayInTest, TheJobSequenceOpensItAsJobFive) {
   testing_support::StandInJobs others;
-  scenes::replace_job(5, &GamePlaySceneTrainInner::createScene);
+  framework::replace_job(5, &GamePlaySceneTrainInner::createScene);
   start(testing_support::StandInJob<4>::createScene());
   eng::Node* host = director().scene()->children().front().get();
   LevelUp* popup = host->add(LevelUp::createLevelUp(nullptr, host, 4), 10);

@@ -2,10 +2,18 @@
 // spider, drags each piece onto its place, brings the nozzle to the fuel cap.
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "host/autoplay.h"
+#include "framework/job_player.h"
 #include "jobs/cleaning/cleaning_scene.h"
 
-namespace host {
+using framework::add_held;
+using framework::centre;
+using framework::Gestures;
+using framework::Held;
+using framework::JobPlayer;
+using framework::offer_items;
+using framework::offer_pictures;
+using framework::Offers;
+
 namespace {
 
 // Moves of rubbing that clean an opaque patch, with a few to spare.
@@ -99,8 +107,6 @@ class CleaningPlayer : public JobPlayer {
 
 }  // namespace
 
-std::unique_ptr<JobPlayer> cleaning_player() {
+std::unique_ptr<JobPlayer> GamePlaySceneCleaning::createPlayer() {
   return std::make_unique<CleaningPlayer>();
 }
-
-}  // namespace host

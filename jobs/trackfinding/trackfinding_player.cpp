@@ -1,10 +1,18 @@
 // Plays the track-finding job as a child would: once a gap is open, drags the piece that fits
 // it from the tray, after trying one that does not fit on the first line.
 #include "engine/scene.h"
-#include "host/autoplay.h"
+#include "framework/job_player.h"
+#include "framework/navigation.h"
 #include "jobs/trackfinding/trackfinding_scene.h"
 
-namespace host {
+using framework::add_held;
+using framework::centre;
+using framework::Gestures;
+using framework::Held;
+using framework::JobPlayer;
+using framework::offer_items;
+using framework::Offers;
+
 namespace {
 
 class TrackFindingPlayer : public JobPlayer {
@@ -34,7 +42,7 @@ class TrackFindingPlayer : public JobPlayer {
     }
   }
 
-  bool finished(eng::Node& job) const override { return shows_level_up(job); }
+  bool finished(eng::Node& job) const override { return framework::shows_popup(job); }
 
   Offers offered(eng::Node& layer) const override {
     auto& job = static_cast<GamePlaySceneTrackFinding&>(layer);
@@ -55,8 +63,6 @@ class TrackFindingPlayer : public JobPlayer {
 
 }  // namespace
 
-std::unique_ptr<JobPlayer> trackfinding_player() {
+std::unique_ptr<JobPlayer> GamePlaySceneTrackFinding::createPlayer() {
   return std::make_unique<TrackFindingPlayer>();
 }
-
-}  // namespace host

@@ -5,10 +5,16 @@
 #include <utility>
 
 #include "engine/scene.h"
-#include "host/autoplay.h"
+#include "framework/job_player.h"
+#include "framework/navigation.h"
 #include "jobs/shopping/shopping_scene.h"
 
-namespace host {
+using framework::centre;
+using framework::Gestures;
+using framework::Held;
+using framework::JobPlayer;
+using framework::Offers;
+
 namespace {
 
 class ShoppingPlayer : public JobPlayer {
@@ -40,7 +46,7 @@ class ShoppingPlayer : public JobPlayer {
     }
   }
 
-  bool finished(eng::Node& job) const override { return shows_level_up(job); }
+  bool finished(eng::Node& job) const override { return framework::shows_popup(job); }
 
   // The good under a customer's star and the trolley it goes into.
   Offers offered(eng::Node& job) const override {
@@ -80,8 +86,6 @@ class ShoppingPlayer : public JobPlayer {
 
 }  // namespace
 
-std::unique_ptr<JobPlayer> shopping_player() {
+std::unique_ptr<JobPlayer> GamePlaySceneShopping::createPlayer() {
   return std::make_unique<ShoppingPlayer>();
 }
-
-}  // namespace host

@@ -3,10 +3,19 @@
 #include <string>
 
 #include "engine/scene.h"
-#include "host/autoplay.h"
+#include "framework/job_player.h"
+#include "framework/navigation.h"
 #include "jobs/bagloading/bagloading_scene.h"
 
-namespace host {
+using framework::add_held;
+using framework::centre;
+using framework::Gestures;
+using framework::Held;
+using framework::JobPlayer;
+using framework::Offer;
+using framework::offer_items;
+using framework::Offers;
+
 namespace {
 
 const char* const kTravellers[GamePlaySceneBagloading::kTravellers] = {"boy", "girl", "driver"};
@@ -36,7 +45,7 @@ class BagloadingPlayer : public JobPlayer {
     }
   }
 
-  bool finished(eng::Node& job) const override { return shows_level_up(job); }
+  bool finished(eng::Node& job) const override { return framework::shows_popup(job); }
 
   Offers offered(eng::Node& layer) const override {
     auto& job = static_cast<GamePlaySceneBagloading&>(layer);
@@ -57,8 +66,6 @@ class BagloadingPlayer : public JobPlayer {
 
 }  // namespace
 
-std::unique_ptr<JobPlayer> bagloading_player() {
+std::unique_ptr<JobPlayer> GamePlaySceneBagloading::createPlayer() {
   return std::make_unique<BagloadingPlayer>();
 }
-
-}  // namespace host

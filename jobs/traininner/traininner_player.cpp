@@ -6,10 +6,21 @@
 #include <string>
 
 #include "engine/scene.h"
-#include "host/autoplay.h"
+#include "framework/job_player.h"
+#include "framework/navigation.h"
 #include "jobs/traininner/traininner_scene.h"
 
-namespace host {
+using framework::add_held;
+using framework::centre;
+using framework::Gestures;
+using framework::Held;
+using framework::JobPlayer;
+using framework::Offer;
+using framework::offer_items;
+using framework::offer_pictures;
+using framework::Offers;
+using framework::seen;
+
 namespace {
 
 // Moves of rubbing that clean the opaque mud, with a few to spare.
@@ -25,7 +36,7 @@ class TrainInnerPlayer : public JobPlayer {
     if (!job.busy && act(job, g, shot)) g.pause(2);
   }
 
-  bool finished(eng::Node& layer) const override { return shows_level_up(layer); }
+  bool finished(eng::Node& layer) const override { return framework::shows_popup(layer); }
 
   Offers offered(eng::Node& layer) const override {
     auto& job = static_cast<GamePlaySceneTrainInner&>(layer);
@@ -146,8 +157,6 @@ class TrainInnerPlayer : public JobPlayer {
 
 }  // namespace
 
-std::unique_ptr<JobPlayer> traininner_player() {
+std::unique_ptr<JobPlayer> GamePlaySceneTrainInner::createPlayer() {
   return std::make_unique<TrainInnerPlayer>();
 }
-
-}  // namespace host

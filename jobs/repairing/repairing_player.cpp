@@ -5,10 +5,19 @@
 #include <string>
 
 #include "engine/sprite.h"
-#include "host/autoplay.h"
+#include "framework/job_player.h"
 #include "jobs/repairing/repairing_scene.h"
 
-namespace host {
+using framework::add_held;
+using framework::centre;
+using framework::Gestures;
+using framework::Held;
+using framework::JobPlayer;
+using framework::Offer;
+using framework::offer_items;
+using framework::offer_pictures;
+using framework::Offers;
+
 namespace {
 
 // Moves of rubbing that paint over the crack, with a few to spare.
@@ -147,8 +156,6 @@ class RepairingPlayer : public JobPlayer {
 
 }  // namespace
 
-std::unique_ptr<JobPlayer> repairing_player() {
+std::unique_ptr<JobPlayer> GamePlaySceneRepairing::createPlayer() {
   return std::make_unique<RepairingPlayer>();
 }
-
-}  // namespace host
