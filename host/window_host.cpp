@@ -13,15 +13,12 @@
 #include "host/autoplay.h"
 #include "host/run.h"
 #include "host/script_runner.h"
+#include "host/step_clock.h"
 #include "host/window_input.h"
 #include "host/window_manager.h"
 
 namespace host {
 namespace {
-
-// After a stall (a dragged window, a slow frame) at most this many steps catch up at once;
-// the rest of the lost time is dropped rather than fast-forwarded.
-constexpr int kMostCatchUpSteps = 4;
 
 // The game's own art, in the asset tree.
 constexpr const char* kIcon = "icon.png";
@@ -98,10 +95,6 @@ class WindowRun {
   // Plays until the window closes or the run is over; `before_frame`, if any, plays a script
   // or the built-in player and says when it is over.
   void play(const std::function<bool()>& before_frame) {
-    const double step = eng::Director::kStep;
-    const double ticks = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double owed = step;  // the first step runs at once
     while (!over_) {
       SDL_Event e;
       if (in_background_) {
@@ -110,25 +103,16 @@ class WindowRun {
         if (SDL_WaitEvent(&e)) handle(e);
         while (SDL_PollEvent(&e)) handle(e);
         input_.deliver(engine_.touches(), WindowInput::Touch::none, lifecycle_hook());
-        last = SDL_GetPerformanceCounter();
-        owed = step;
+        clock_.away();
         continue;
       }
       while (SDL_PollEvent(&e)) handle(e);
       input_.deliver(engine_.touches(), WindowInput::Touch::none, lifecycle_hook());
-      Uint64 now = SDL_GetPerformanceCounter();
-      owed += double(now - last) / ticks;
-      last = now;
-      for (int n = 0; owed >= step && !over_ && !in_background_; ++n, owed -= step) {
-        if (n == kMostCatchUpSteps) {
-          owed = 0;
-          break;
-        }
+      for (int n = clock_.take(now()); n > 0 && !over_ && !in_background_; --n)
         advance(before_frame);
-      }
       if (in_background_) continue;
       draw();
-      if (owed < step) wait(last + Uint64((step - owed) * ticks));
+      wait(clock_.next_due());
     }
   }
 
@@ -170,20 +154,25 @@ class WindowRun {
   // touch reaches the game at once, so what it sets off (a tap making the next scene) runs in
   // this idle time, not in the next frame; the game still gets it between the same two steps.
   // A move waits for the step, so that the step sees the finger's latest point.
-  void wait(Uint64 until) {
-    const double ticks = double(SDL_GetPerformanceFrequency());
+  void wait(double until) {
     for (;;) {
       if (!touched_ahead_ && !run_ends())
         touched_ahead_ = input_.deliver(engine_.touches(), WindowInput::Touch::next_unless_move,
                                         lifecycle_hook());
-      Uint64 now = SDL_GetPerformanceCounter();
-      if (over_ || in_background_ || now >= until) return;
+      double left = until - now();
+      if (over_ || in_background_ || left <= 0) return;
+      // Whole milliseconds rounded down, so that no wait ends past the step's time; the last
+      // fraction of one is polled away.
       SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, int(std::ceil(double(until - now) * 1000 / ticks)))) {
+      if (SDL_WaitEventTimeout(&e, int(left * 1000))) {
         handle(e);
         while (SDL_PollEvent(&e)) handle(e);
       }
     }
+  }
+
+  static double now() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
   }
 
   std::function<void(bool)> lifecycle_hook() {
@@ -216,6 +205,7 @@ class WindowRun {
   eng::Engine& engine_;
   eng::SdlCanvas canvas_;
   WindowInput input_;
+  StepClock clock_;
   bool touched_ahead_ = false;  // the next step's touch has reached the game
   double limit_;
   bool& in_background_;

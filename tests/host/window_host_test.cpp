@@ -499,9 +499,16 @@ TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
   SDL_Rect display;
   ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &display), 0);
   SDL_Point windowed = size();
+  auto windowed_at = testing_support::x11_window_position(w);
   push(key(SDLK_F11));
   run_for(0.2);
   EXPECT_TRUE(window_->full_screen());
+  // Without a window manager nothing moves it there but the window itself: at its old place
+  // its right and bottom edges would be off the screen.
+  if (auto at = testing_support::x11_window_position(w)) {
+    EXPECT_EQ(at->x, display.x) << "the full screen window at the display's left edge";
+    EXPECT_EQ(at->y, display.y) << "and at its top";
+  }
   click_quarters({display.w, display.h});
   push(key(SDLK_F11));
   run_for(0.2);
@@ -510,6 +517,10 @@ TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
   if (testing_support::x11_window_size(w)) {
     EXPECT_EQ(size().x, windowed.x);
     EXPECT_EQ(size().y, windowed.y);
+    auto at = testing_support::x11_window_position(w);
+    ASSERT_TRUE(at && windowed_at);
+    EXPECT_EQ(at->x, windowed_at->x) << "back in its place";
+    EXPECT_EQ(at->y, windowed_at->y);
   }
   click_quarters(size());
   SDL_SetWindowSize(w, 480, 400);

@@ -11,5 +11,7 @@ namespace testing_support {
 
 // The size the X server gives the window, when it is an X11 one.
 std::optional<SDL_Point> x11_window_size(SDL_Window* window);
+// Where the X server has the window's top left corner on its screen, when it is an X11 one.
+std::optional<SDL_Point> x11_window_position(SDL_Window* window);
 
 }  // namespace testing_support
