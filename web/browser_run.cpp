@@ -8,9 +8,6 @@
 namespace web {
 namespace {
 
-// After a stall (a slow frame, a page that was hidden) at most this many steps catch up at
-// once; the rest of the lost time is dropped rather than fast-forwarded.
-constexpr int kMostCatchUpSteps = 4;
 // A fast run steps for this much of each browser frame (of about 16 ms), leaving the rest
 // for drawing and the page.
 constexpr double kFastStepsSeconds = 0.010;
@@ -41,7 +38,14 @@ std::unique_ptr<BrowserRun> BrowserRun::open(host::Session& session, double limi
   if (window)
     renderer = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | (fast ? 0 : SDL_RENDERER_PRESENTVSYNC));
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (window && !renderer) {
+    // Without WebGL the software renderer draws one pixel a page point, into a canvas that
+    // SDL would give the screen's density: the picture would fill a corner of it. At one
+    // pixel a point the page stretches it over the whole canvas instead.
+    SDL_DestroyWindow(window);
+    window = SDL_CreateWindow("Station Jobs", 0, 0, 960, 640, SDL_WINDOW_RESIZABLE);
+    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer) {
     why = SDL_GetError();
     if (window) SDL_DestroyWindow(window);
@@ -65,7 +69,6 @@ BrowserRun::BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session
       canvas_(std::make_unique<eng::SdlCanvas>(renderer, session.engine.view().design)),
       limit_(limit),
       fast_(fast),
-      owed_(eng::Director::kStep),  // the first step runs at once
       input_([this](float x, float y) { return finger_point(x, y); }, false) {
   canvas_->decode_while_preparing();
   auto& director = session_.engine.director();
@@ -86,27 +89,29 @@ bool BrowserRun::frame(const std::function<bool()>& before_step) {
     // Nothing is touched, steps or draws, and the time away is not owed.
     while (SDL_PollEvent(&e)) {
     }
-    last_ = 0;
     return !over_;
   }
   frame_start_ = emscripten_get_now();
   while (SDL_PollEvent(&e)) handle(e);
   double now = frame_start_ / 1000;
+  // Input reaches the game only with a step, so a frame without one, or a resize, shows the
+  // picture the page already has: it draws nothing (about every other frame on a 60 Hz
+  // screen, the game stepping 30 times a second).
+  bool changed = !shown_;
   if (fast_) {
+    changed = true;
     while (!over_ && emscripten_get_now() / 1000 - now < kFastStepsSeconds) advance(before_step);
   } else {
-    if (last_ > 0) owed_ += now - last_;
-    last_ = now;
-    const double step = eng::Director::kStep;
-    for (int n = 0; owed_ >= step && !over_; ++n, owed_ -= step) {
-      if (n == kMostCatchUpSteps) {
-        owed_ = 0;
-        break;
-      }
+    for (int n = clock_.take(now); n > 0 && !over_; --n) {
       advance(before_step);
+      changed = true;
     }
   }
-  draw();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (changed || eng::Size{float(w), float(h)} != canvas_->output()) draw();
+  if (emscripten_get_now() - frame_start_ < kMostMsBeforePreparing)
+    eng::prepare_coming_scene(session_.engine, *canvas_);
   return !over_;
 }
 
@@ -133,8 +138,6 @@ void BrowserRun::draw() {
     shown_ = true;
     station_shown();
   }
-  if (emscripten_get_now() - frame_start_ < kMostMsBeforePreparing)
-    eng::prepare_coming_scene(engine, *canvas_);
 }
 
 // Fractions of the canvas (0 to 1, y down) to design points.
@@ -146,6 +149,7 @@ eng::Vec2 BrowserRun::finger_point(float x, float y) const {
 void BrowserRun::lifecycle(bool to_background) {
   if (to_background == in_background_) return;
   in_background_ = to_background;
+  clock_.away();
   // A finger down as the game goes away is cancelled, as the phone cancels it.
   if (to_background)
     input_.go_away_now(session_.engine.touches());

@@ -5,7 +5,8 @@
 // decoded and made into textures. The canvas fills the page, and the design area is
 // stretched onto it, each axis on its own. The page's mouse, fingers and Escape key go
 // through the window's input (host/window_input.h): one finger, at most one touch event
-// before each step. The page says when the game waits in the
+// before each step. A frame in which nothing stepped and nothing was resized draws nothing:
+// the page keeps its last picture. The page says when the game waits in the
 // background (hidden, or a portrait screen): nothing steps or draws then. With `fast`, as
 // --headless asks, the fixed steps run back to back for most of each browser frame instead
 // of on the wall clock, as often as the browser lets, and the frame shows where they got to.
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "host/session.h"
+#include "host/step_clock.h"
 #include "host/window_input.h"
 
 namespace eng {
@@ -54,8 +56,7 @@ class BrowserRun {
   std::unique_ptr<eng::SdlCanvas> canvas_;
   double limit_;
   bool fast_;
-  double owed_;
-  double last_ = 0;
+  host::StepClock clock_;
   double frame_start_ = 0;  // ms
   bool over_ = false, in_background_ = false, shown_ = false;
   host::WindowInput input_;

@@ -49,15 +49,16 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 class Browser:
     """One headless Chromium with a fresh profile and one page of the given size (a phone's
-    touch screen with `touch`)."""
+    touch screen with `touch`), at `density` pixels a point, started with `flags` besides."""
 
-    def __init__(self, width=960, height=640, touch=False):
+    def __init__(self, width=960, height=640, touch=False, density=1, flags=()):
+        self.density = density
         self.profile = tempfile.mkdtemp(prefix="station-chromium-")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", f"--user-data-dir={self.profile}",
                  "--remote-debugging-pipe", "--autoplay-policy=document-user-activation-required",
-                 f"--window-size={width},{height}"]
+                 f"--window-size={width},{height}", *flags]
         # Chromium refuses to start as root with its sandbox; other users keep it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")
@@ -91,7 +92,7 @@ class Browser:
     def resize(self, width, height, touch=False):
         """The page's size, as a desktop's window or a phone's screen turned either way."""
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=touch)
+                  deviceScaleFactor=self.density, mobile=touch)
         self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
 
     def close(self):

@@ -59,6 +59,29 @@ def run_page(page, url, seconds=60):
     return status, events(out), errors
 
 
+# Counts, from now on, each main-loop call (the output lines printed before and after it, and
+# the drawings made by then), each drawing (its first call clears the canvas) and each of the
+# browser's animation frames.
+COUNTING = """
+window.calls = []; window.draws = 0; window.ticks = 0;
+let before = 0;
+Module.preMainLoop = () => { before = station.out.length; };
+Module.postMainLoop = () => { calls.push([before, station.out.length, draws]); };
+for (const gl of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+  if (!gl || !gl.prototype || !gl.prototype.clear) continue;
+  const clear = gl.prototype.clear;
+  gl.prototype.clear = function (...a) { draws++; return clear.apply(this, a); };
+}
+(function tick() { ticks++; requestAnimationFrame(tick); })();
+"""
+# One value line in the trace at every step, for so many steps.
+PROBE_EVERY_STEP = "wait 0.03\nprobekey p int\n" * 1800
+
+
+def value_lines(lines):
+    return sum('"ev":"value"' in line for line in lines)
+
+
 def storage_idle(page):
     """Waits until no write-back to the browser's storage is running."""
     return page.wait_for("!Module.stationStorage || !Module.stationStorage.running", 30)
@@ -396,11 +419,10 @@ class WebBuild(unittest.TestCase):
                        if e["ev"] == "touch"]
         self.assertEqual(touches, [("began", 240, 256), ("ended", 240, 256)])
 
-    def test_a_hidden_page_stops_stepping_and_its_sound(self):
-        probes = "".join(f"wait 0.2\nprobekey p{i} int\n" for i in range(1000))
+    def test_a_hidden_page_stops_stepping_and_its_sound_and_steps_once_when_back(self):
         values = "station.out.filter(l => l.includes('\"ev\":\"value\"')).length"
         with browser.Browser() as page:
-            page.open(page_url(self.server, trace="-", script=probes))
+            page.open(page_url(self.server, trace="-", script=PROBE_EVERY_STEP))
             self.assertTrue(page.wait_for("!!(Module.SDL2 && Module.SDL2.audioContext)", 30))
             page.touch("touchStart", 20, 20)
             page.touch("touchEnd")
@@ -412,9 +434,72 @@ class WebBuild(unittest.TestCase):
             before = page.evaluate(values)
             time.sleep(1.5)
             self.assertEqual(page.evaluate(values), before, "steps while hidden")
+            page.evaluate(COUNTING)
             page.show(other)
             self.assertTrue(page.wait_for("Module.SDL2.audioContext.state === 'running'", 5))
             self.assertTrue(page.wait_for(f"{values} > {before + 2}", 10))
+            lines = page.evaluate("station.out")
+            calls = page.evaluate("calls")
+        # The first call back that stepped stepped once: the time away is not owed.
+        stepped = [value_lines(lines[a:b]) for a, b, _ in calls if value_lines(lines[a:b])]
+        self.assertEqual(stepped[0], 1, stepped[:10])
+
+    def test_the_page_steps_on_the_displays_frames_and_draws_only_what_changed(self):
+        with browser.Browser() as page:
+            page.open(page_url(self.server, trace="-", script=PROBE_EVERY_STEP))
+            self.assertTrue(page.wait_for("station.shownAt !== null", 30))
+            page.evaluate(COUNTING)
+            time.sleep(2)
+            calls, ticks, lines = page.evaluate("[calls, ticks, station.out]")
+        self.assertGreater(len(calls), 20)
+        # On timers the main loop would be called twice as often as the screen shows a frame.
+        self.assertLessEqual(len(calls), ticks + 2, "main-loop calls against animation frames")
+        # A call without a step (half of them on a 60 Hz screen) draws nothing.
+        steps = sum(value_lines(lines[a:b]) for a, b, _ in calls[1:])
+        draws = calls[-1][2] - calls[0][2]
+        self.assertGreater(steps, 20)
+        self.assertLessEqual(draws, steps, f"{len(calls)} calls")
+
+    def test_an_exception_in_the_main_loop_stops_the_train_and_a_retry_loads_the_game(self):
+        failed = ("!document.getElementById('start').hidden &&"
+                  " document.getElementById('start').classList.contains('failed')")
+        with browser.Browser() as page:
+            page.open(page_url(self.server, seconds=3))
+            self.assertTrue(page.wait_for("station.shownAt !== null", 30))
+            self.assertFalse(page.evaluate(failed))
+            # The game's own frame asks the page for the time: a fault there unwinds through it.
+            page.evaluate("performance.now = () => { throw new Error('a fault in the frame'); }")
+            self.assertTrue(page.wait_for(failed, 10), "the red signal")
+            self.assertNotEqual(page.evaluate(
+                "getComputedStyle(document.getElementById('retry')).display"), "none")
+            page.evaluate("document.getElementById('retry').click()")
+            self.assertTrue(page.wait_for("station.status !== null", 30))
+            self.assertEqual(page.evaluate("station.status"), 0)
+            self.assertFalse(page.evaluate(failed))
+
+    def test_without_webgl_the_picture_fills_a_dense_page_under_its_touches(self):
+        with browser.Browser(960, 640, density=2, flags=["--disable-webgl"]) as page:
+            page.open(page_url(self.server, trace="-", java_side="none"))
+            self.assertTrue(page.wait_for("station.shownAt !== null", 30))
+            self.assertIsNone(page.evaluate("document.createElement('canvas').getContext('webgl')"))
+            time.sleep(1)
+            width, height, rows = png.read(page.screenshot())
+            self.assertEqual((width, height), (1920, 1280))
+            for name, (x0, y0) in {"top left": (0, 0), "top right": (960, 0),
+                                   "bottom left": (0, 640), "bottom right": (960, 640)}.items():
+                colours = {rows[y][x] for y in range(y0, y0 + 640, 8)
+                           for x in range(x0, x0 + 960, 8)}
+                self.assertGreater(len(colours), 20, f"the picture in the {name} quarter")
+            page.touch("touchStart", 960 * 0.25, 640 * 0.6)
+            page.touch("touchEnd")
+            page.mouse("mousePressed", 960 * 0.75, 640 * 0.25)
+            page.mouse("mouseReleased", 960 * 0.75, 640 * 0.25)
+            self.assertTrue(page.wait_for(
+                "station.out.filter(l => l.includes('\"ev\":\"touch\"')).length >= 4", 10))
+            touches = [(e["phase"], e["x"], e["y"]) for e in events(page.evaluate("station.out"))
+                       if e["ev"] == "touch"]
+        self.assertEqual(touches, [("began", 240, 256), ("ended", 240, 256),
+                                   ("began", 720, 480), ("ended", 720, 480)])
 
     def test_without_a_java_side_there_is_no_banner_and_a_locked_board_opens_at_once(self):
         script = ("until scene MainMenu 20\ntap @playBtn\nuntil scene GamePlaySceneSelection\n"
