@@ -5,10 +5,12 @@ offline worker.
     site_files.py SITE WORKER_TEMPLATE PAYLOAD...
 
 Each PAYLOAD file goes into SITE as NAME.gz (gzip, with no time stamp, so that the same
-build gives the same bytes); the page inflates it. files.json gives each file's size (the
-loading bar counts bytes against them) and the version, a hash of every file's name and
-contents; worker.js is the template with the version and the list. Each file is written
-under a temporary name and renamed."""
+build gives the same bytes); the page inflates it. files.json gives the version (a hash of
+every file's name and contents) and each file's size (the loading bar counts bytes against
+them) and SHA-256 (the page and the worker check what they get against them); for a .gz file
+also the size and SHA-256 of what it holds ("inflated"), which is what a server that sends it
+gzip-encoded delivers. worker.js is the template with the version and the same list, files.json
+itself on it. Each file is written under a temporary name and renamed."""
 import gzip
 import hashlib
 import json
@@ -23,6 +25,10 @@ def write(path, data):
         f.flush()
         os.fsync(f.fileno())
     os.replace(part, path)
+
+
+def digest(data):
+    return hashlib.sha256(data).hexdigest()
 
 
 def main():
@@ -40,19 +46,28 @@ def main():
                    if os.path.isfile(os.path.join(site, n)) and n not in ("worker.js", "files.json")
                    and not n.endswith(".part"))
     version = hashlib.sha256()
-    sizes = {}
+    sizes, hashes, inflated = {}, {}, {}
     for name in names:
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         version.update(name.encode() + b"\0" + hashlib.sha256(data).digest())
         sizes[name] = len(data)
+        hashes[name] = digest(data)
+        if name.endswith(".gz"):
+            inner = gzip.decompress(data)
+            inflated[name] = {"size": len(inner), "sha256": digest(inner)}
     version = version.hexdigest()[:16]
-    write(os.path.join(site, "files.json"),
-          (json.dumps({"version": version, "sizes": sizes}, indent=1) + "\n").encode())
+    listing = (json.dumps({"version": version, "sizes": sizes, "sha256": hashes,
+                           "inflated": inflated}, indent=1) + "\n").encode()
+    write(os.path.join(site, "files.json"), listing)
+    files = {name: {"size": sizes[name], "sha256": hashes[name],
+                    **({"inflated": inflated[name]} if name in inflated else {})}
+             for name in names}
+    files["files.json"] = {"size": len(listing), "sha256": digest(listing)}
     with open(template) as f:
         worker = f.read()
     worker = worker.replace("@VERSION@", version).replace(
-        "@FILES@", json.dumps(names + ["files.json"]))
+        "@FILES@", json.dumps(files, indent=1, sort_keys=True))
     write(os.path.join(site, "worker.js"), worker.encode())
 
 

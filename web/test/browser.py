@@ -24,11 +24,15 @@ def find_chromium():
 
 
 class Server:
-    """Serves `folder` on 127.0.0.1 at a free port until closed."""
+    """Serves `folder` on 127.0.0.1 at a free port until closed; `requests` lists the paths
+    asked for, in order. With `max_age` the answers may be kept that many seconds by the
+    browser's cache, as many hosts allow."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, max_age=None):
         handler = functools.partial(_QuietHandler, directory=str(folder))
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.requests = self.httpd.requests = []
+        self.httpd.max_age = max_age
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -42,6 +46,15 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
                       ".webmanifest": "application/manifest+json"}
+
+    def do_GET(self):
+        self.server.requests.append(self.path.split("?")[0])
+        super().do_GET()
+
+    def end_headers(self):
+        if self.server.max_age is not None:
+            self.send_header("Cache-Control", f"max-age={self.server.max_age}")
+        super().end_headers()
 
     def log_message(self, *args):
         pass

@@ -49,6 +49,13 @@ def desktop(*args, assets=None):
             return events(f.read().splitlines()), run.stderr
 
 
+def relist(site):
+    """Lists a changed site anew, as the build does: its files.json and worker.js."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    subprocess.run([sys.executable, os.path.join(here, "..", "site_files.py"), site,
+                    os.path.join(here, "..", "page", "worker.js")], check=True)
+
+
 def run_page(page, url, seconds=60):
     """Opens `url` and waits for the run to end; (status, trace events, error lines)."""
     page.open(url)
@@ -192,6 +199,7 @@ class WebBuild(unittest.TestCase):
             data[start:end] = (garbage * size)[:size]
             with open(package, "wb") as f:
                 f.write(gzip.compress(data))
+            relist(site)
             server = browser.Server(site)
             try:
                 with browser.Browser() as page:
@@ -336,13 +344,20 @@ class WebBuild(unittest.TestCase):
             server.close()
         self.assertEqual(status, 200, "the worker answers for the stopped server")
 
-    def test_a_new_version_is_fetched_in_the_background_and_keeps_the_keys(self):
+    def test_a_new_version_is_taken_once_whole_and_keeps_the_keys(self):
         unlock = json.dumps({"calling_method_name": "returnFromUnity",
                              "calling_method_params": {"bundleid": "21"}})
         kept = "caches.keys().then(k => k.join())"
         with tempfile.TemporaryDirectory() as work:
-            site = os.path.join(work, "site")
+            site, made = os.path.join(work, "site"), os.path.join(work, "new")
             shutil.copytree(SITE, site)
+            # A new version, made beside the site and copied into it file by file.
+            shutil.copytree(SITE, made)
+            with open(os.path.join(made, "index.html"), "a") as f:
+                f.write("<!-- a new version -->\n")
+            relist(made)
+            with open(os.path.join(made, "files.json")) as f:
+                new = json.load(f)["version"]
             server = browser.Server(site)
             try:
                 with browser.Browser() as page:
@@ -351,17 +366,31 @@ class WebBuild(unittest.TestCase):
                     self.assertEqual(status, 0, errors)
                     self.assertTrue(storage_idle(page))
                     old = page.evaluate("station.version")
-                    self.assertTrue(page.wait_for(f"{kept}.then(k => k === 'station-{old}')", 30))
-                    # A new version on the server: fetched in the background by the next
-                    # launch, which plays the old one; the launch after plays it.
-                    with open(os.path.join(site, "index.html"), "a") as f:
-                        f.write("<!-- a new version -->\n")
-                    here = os.path.dirname(os.path.abspath(__file__))
-                    subprocess.run([sys.executable, os.path.join(here, "..", "site_files.py"), site,
-                                    os.path.join(here, "..", "page", "worker.js")], check=True)
-                    with open(os.path.join(site, "files.json")) as f:
-                        new = json.load(f)["version"]
                     self.assertNotEqual(new, old)
+                    self.assertTrue(page.wait_for(
+                        f"navigator.serviceWorker.ready.then(() => {kept})"
+                        f".then(k => k === 'station-{old}')", 30))
+                    # The deploy has copied the new list and worker but not yet the page: the
+                    # launch plays the old version, whose copy stays whole, and the new one
+                    # is not taken.
+                    for name in ("files.json", "worker.js"):
+                        shutil.copy(os.path.join(made, name), os.path.join(site, name))
+                    server.requests.clear()
+                    status, _, errors = run_page(page, page_url(server, headless=True, seconds=2))
+                    self.assertEqual((status, errors), (0, []))
+                    self.assertEqual(page.evaluate("station.version"), old)
+                    installing = ("navigator.serviceWorker.getRegistration()"
+                                  ".then(r => !!(r.installing || r.waiting))")
+                    end = time.monotonic() + 30
+                    while server.requests.count("/index.html") < 2 and time.monotonic() < end:
+                        time.sleep(0.2)
+                    self.assertEqual(server.requests.count("/index.html"), 2,
+                                     "the new worker fetches the page, and again past the cache")
+                    self.assertTrue(page.wait_for(f"{installing}.then(i => !i)", 10))
+                    self.assertEqual(page.evaluate(kept), f"station-{old}")
+                    # Once the page is there too, the next launch takes the new version in the
+                    # background while it plays the old one; the launch after plays it.
+                    shutil.copy(os.path.join(made, "index.html"), os.path.join(site, "index.html"))
                     status, _, errors = run_page(page, page_url(server, headless=True, seconds=2))
                     self.assertEqual(status, 0, errors)
                     self.assertEqual(page.evaluate("station.version"), old)
@@ -372,6 +401,74 @@ class WebBuild(unittest.TestCase):
                     self.assertEqual(status, 0, errors)
                     self.assertEqual(page.evaluate("station.version"), new)
                     self.assertEqual([e["value"] for e in trace if e["ev"] == "value"], [True])
+            finally:
+                server.close()
+
+    def test_a_spoiled_stored_copy_is_dropped_and_the_next_launch_plays_from_the_network(self):
+        server = browser.Server(SITE)
+        try:
+            with browser.Browser() as page:
+                status, _, errors = run_page(page, page_url(server, headless=True, seconds=1))
+                self.assertEqual(status, 0, errors)
+                files = json.loads(page.fetch("files.json"))
+                cache = f"caches.open('station-{files['version']}')"
+                self.assertTrue(page.wait_for(
+                    f"{cache}.then(c => c.keys()).then(k => k.length === {len(files['sizes']) + 1})",
+                    30))
+                # Half of the wasm and of the page, as a write cut short would leave them.
+                for name in ("station.wasm.gz", "index.html"):
+                    page.evaluate(f"Promise.all([{cache}, fetch('{name}').then(r => r.arrayBuffer())])"
+                                  f".then(([c, b]) => c.put('{name}', "
+                                  "new Response(b.slice(0, b.byteLength >> 1))))")
+                server.requests.clear()
+                status, _, errors = run_page(page, page_url(server, headless=True, seconds=1))
+                self.assertEqual((status, errors), (0, []))
+                self.assertEqual(sorted(set(server.requests) & {"/index.html", "/station.wasm.gz"}),
+                                 ["/index.html", "/station.wasm.gz"], "fetched from the network")
+                stored = page.evaluate(f"{cache}.then(c => c.match('station.wasm.gz'))"
+                                       ".then(r => r.arrayBuffer()).then(b => b.byteLength)")
+                self.assertEqual(stored, files["sizes"]["station.wasm.gz"], "stored whole again")
+        finally:
+            server.close()
+
+    def test_a_cut_answer_is_fetched_again_from_the_network(self):
+        with tempfile.TemporaryDirectory() as work:
+            site = os.path.join(work, "site")
+            shutil.copytree(SITE, site)
+
+            def cut(name):
+                with open(os.path.join(site, name), "rb") as f:
+                    whole = f.read()
+                with open(os.path.join(site, name), "wb") as f:
+                    f.write(whole[:len(whole) // 2])
+                return lambda: shutil.copy(os.path.join(SITE, name), os.path.join(site, name))
+
+            server = browser.Server(site, max_age=600)
+            try:
+                # Half a page tries again by itself until it gets the whole one.
+                mend = cut("index.html")
+                with browser.Browser() as page:
+                    page.open(page_url(server, headless=True, seconds=1))
+                    time.sleep(1)
+                    mend()
+                    self.assertTrue(page.wait_for("station.status !== null", 30))
+                    self.assertEqual(page.evaluate("station.status"), 0)
+                # Half a package is fetched once more, then the train stops at its signal; its
+                # retry fetches past the browser's cache, which holds the half one.
+                mend = cut("assets.data.gz")
+                with browser.Browser() as page:
+                    server.requests.clear()
+                    page.open(page_url(server, headless=True, seconds=1))
+                    self.assertTrue(page.wait_for(
+                        "document.getElementById('start').classList.contains('failed')", 30))
+                    self.assertEqual(server.requests.count("/assets.data.gz"), 2)
+                    self.assertIn("station: cannot load the game: assets.data.gz is not the file of "
+                                  f"version {page.evaluate('station.version')}",
+                                  page.evaluate("station.errors"))
+                    mend()
+                    page.evaluate("document.getElementById('retry').click()")
+                    self.assertTrue(page.wait_for("station.status !== null", 30))
+                    self.assertEqual(page.evaluate("station.status"), 0)
             finally:
                 server.close()
 
