@@ -36,6 +36,7 @@ bool StationApp::launch() {
   // whole screen on both axes.
   e.view().design = {960, 640};
   for (const char* path : kSearchPaths) e.files().add_search_path(path);
+  e.audio().read_voices("sounds/voices.txt");
   auto& store = e.store();
   store.set_bool(keys::justOnce, true);
   auto first = Policy::createScene();  // its initialiser writes keys of its own

@@ -1,5 +1,7 @@
 #include "engine/audio.h"
 
+#include <fstream>
+
 #include "engine/files.h"
 #include "engine/trace.h"
 
@@ -25,12 +27,22 @@ void Audio::play_effect(const std::string& name, bool loop, float pitch, float p
   trace("effect", {{"path", name}, {"loop", loop}});
   auto file = files_.find(name);
   if (!file) return report_error("sound not found: " + name);
-  backend_->play_effect(*file, loop, pitch, pan, gain);
+  backend_->play_effect(*file, loop, pitch, pan, gain, is_voice(name));
 }
 
 void Audio::stop_all_effects() {
   trace("stopEffects");
   backend_->stop_all_effects();
+}
+
+void Audio::read_voices(const std::string& list) {
+  auto file = files_.find(list);
+  std::ifstream in;
+  if (file) in.open(*file);
+  if (!in.is_open()) return report_error("cannot read the list of spoken lines " + list);
+  voices_.clear();
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) voices_.insert(line);
 }
 
 }  // namespace eng

@@ -1,103 +1,110 @@
 #include "engine/mixer_audio.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
-
-#include <algorithm>
-#include <cmath>
 
 #include "engine/trace.h"
 
 namespace eng {
-namespace {
-
-constexpr int kFirstChannels = 16;
-// Beyond this many effects at once a new one is dropped.
-constexpr int kMostChannels = 64;
-
-// Every sound file peaks at -1 dBFS at most (0.89). At these levels the music, a voice and
-// two effects together peak at 0.89 * (0.35 + 3 * 0.25) = 0.98 and never clip.
-constexpr float kMusicLevel = 0.35f;
-constexpr float kEffectLevel = 0.25f;
-
-int mixer_level(float fraction) {
-  return static_cast<int>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
-}  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string& why) {
+  return open_mixer(false, why);
+}
+
+std::unique_ptr<MixerAudio> MixerAudio::open_offline(std::string& why) {
+  // SDL's dummy driver takes what the mixer asks and plays nothing.
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  return open_mixer(true, why);
+}
+
+std::unique_ptr<MixerAudio> MixerAudio::open_mixer(bool offline, std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
     return nullptr;
   }
   Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // 16-bit stereo, at whatever rate the device runs (a browser's is often 48 kHz): the
+  // decoders convert every file to it.
+  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+                          offline ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
     why = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kFirstChannels);
-  Mix_VolumeMusic(mixer_level(kMusicLevel));
-  return std::unique_ptr<MixerAudio>(new MixerAudio());
+  int rate = 44100, channels = 2;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&rate, &format, &channels);
+  std::unique_ptr<MixerAudio> audio(new MixerAudio(rate));
+  if (!offline) Mix_HookMusic(hook, audio.get());
+  return audio;
 }
 
 MixerAudio::~MixerAudio() {
-  Mix_HaltChannel(-1);
-  if (music_) Mix_FreeMusic(music_);
-  for (auto& [file, c] : chunks_)
-    if (c) Mix_FreeChunk(c);
+  Mix_HookMusic(nullptr, nullptr);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void MixerAudio::hook(void* self, Uint8* stream, int bytes) {
+  static_cast<MixerAudio*>(self)->render(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 4);
+}
+
+void MixerAudio::render(int16_t* out, size_t frames) {
+  std::lock_guard lock(mutex_);
+  mix_.render(out, frames);
+}
+
+std::shared_ptr<const Pcm> MixerAudio::decoded(const std::filesystem::path& file,
+                                               const char* what) {
+  auto it = decoded_.find(file);
+  if (it != decoded_.end()) return it->second;
+  std::shared_ptr<Pcm> pcm;
+  if (Mix_Chunk* c = Mix_LoadWAV(file.c_str())) {
+    pcm = std::make_shared<Pcm>();
+    auto* s = reinterpret_cast<const int16_t*>(c->abuf);
+    pcm->samples.assign(s, s + c->alen / 2 / 2 * 2);
+    Mix_FreeChunk(c);
+  } else {
+    report_error(std::string("cannot decode ") + what + " " + file.string() + ": " +
+                 Mix_GetError());
+  }
+  decoded_.emplace(file, pcm);
+  return pcm;
+}
+
 void MixerAudio::play_music(const std::filesystem::path& file, bool loop) {
-  if (music_) Mix_FreeMusic(music_);
-  music_ = Mix_LoadMUS(file.c_str());
-  if (!music_) return report_error("cannot decode music " + file.string() + ": " + Mix_GetError());
-  if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0)
-    report_error("cannot play music " + file.string() + ": " + Mix_GetError());
+  auto pcm = decoded(file, "music");
+  std::lock_guard lock(mutex_);
+  mix_.play_music(std::move(pcm), loop);
 }
 
 void MixerAudio::set_music_volume(float volume) {
-  Mix_VolumeMusic(mixer_level(volume * kMusicLevel));
-}
-
-Mix_Chunk* MixerAudio::chunk(const std::filesystem::path& file) {
-  auto it = chunks_.find(file);
-  if (it != chunks_.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-  if (!c) report_error("cannot decode sound " + file.string() + ": " + Mix_GetError());
-  chunks_.emplace(file, c);
-  return c;
-}
-
-int MixerAudio::free_channel() {
-  int channels = Mix_AllocateChannels(-1);
-  for (int ch = 0; ch < channels; ++ch)
-    if (!Mix_Playing(ch)) return ch;
-  if (channels >= kMostChannels) return -1;
-  Mix_AllocateChannels(std::min(channels * 2, kMostChannels));
-  return channels;
+  std::lock_guard lock(mutex_);
+  mix_.set_music_volume(volume);
 }
 
 void MixerAudio::play_effect(const std::filesystem::path& file, bool loop, float /*pitch*/,
-                             float pan, float gain) {
-  Mix_Chunk* c = chunk(file);
-  if (!c) return;
-  int ch = free_channel();
-  if (ch < 0) return;
-  pan = std::clamp(pan, -1.0f, 1.0f);
-  Mix_SetPanning(ch, static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - pan))),
-                 static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + pan))));
-  Mix_Volume(ch, mixer_level(gain * kEffectLevel));
-  Mix_PlayChannel(ch, c, loop ? -1 : 0);
+                             float pan, float gain, bool voice) {
+  auto pcm = decoded(file, "sound");
+  if (!pcm) return;
+  std::lock_guard lock(mutex_);
+  mix_.play_effect(std::move(pcm), loop, pan, gain, voice);
 }
 
 void MixerAudio::stop_all_effects() {
-  Mix_HaltChannel(-1);
+  std::lock_guard lock(mutex_);
+  mix_.stop_all_effects();
+}
+
+size_t MixerAudio::effects_playing() {
+  std::lock_guard lock(mutex_);
+  return mix_.effects_playing();
+}
+
+bool MixerAudio::music_playing() {
+  std::lock_guard lock(mutex_);
+  return mix_.music_playing();
 }
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include "host/frame_writers.h"
 #include "host/java_standin.h"
 #include "host/memory.h"
+#include "host/mix_file.h"
 #include "host/recorder.h"
 #include "host/run.h"
 #include "host/standin_overlay.h"
@@ -103,6 +104,19 @@ int main(int argc, char** argv) {
     std::string why;
     eo.audio = eng::MixerAudio::open(why);
     if (!eo.audio) std::fprintf(stderr, "station: no sound (%s); playing silently\n", why.c_str());
+    if (!options->mix.empty())
+      std::fprintf(stderr, "station: --mix is written by headless runs only; the window plays\n");
+  }
+  eng::MixerAudio* mixing = nullptr;
+  if (!window && !options->mix.empty()) {
+    std::string why;
+    auto mixer = eng::MixerAudio::open_offline(why);
+    if (!mixer) {
+      std::fprintf(stderr, "station: cannot mix %s: %s\n", options->mix.c_str(), why.c_str());
+      return 2;
+    }
+    mixing = mixer.get();
+    eo.audio = std::move(mixer);
   }
   // The window keeps F12's screenshots under the data folder unless told otherwise (the one
   // asked for, even while another copy holds it: each screenshot is a file of its own).
@@ -131,6 +145,8 @@ int main(int argc, char** argv) {
   host::install_java_side(session, options->java_side,
                           window ? host::JavaStandin::Clock::wall : host::JavaStandin::Clock::game,
                           java_side);
+  std::optional<host::MixFile> mix;
+  if (mixing) mix.emplace(session, *mixing, options->mix);
   host::launch_game(session);
   if (!options->record.empty() && !recorder.emplace(session, options->record).ok()) {
     std::fprintf(stderr, "station: cannot write recording %s\n", options->record.c_str());
@@ -156,6 +172,8 @@ int main(int argc, char** argv) {
   if (int n = java_side ? java_side->copies_lost() : 0)
     lost.push_back(std::to_string(n) + " gallery cop" + (n == 1 ? "y was" : "ies were") +
                    " not written (named above)");
+  if (auto why = mix ? mix->finish() : ""; !why.empty())
+    lost.push_back("the mix " + options->mix + " is not written (" + why + ")");
   if (auto why = trace.failure(); !why.empty())
     lost.push_back("the trace " + options->trace + " is incomplete (" + why + ")");
   for (auto& line : lost) std::fprintf(stderr, "station: %s\n", line.c_str());

@@ -12,7 +12,7 @@ const char* const kUsage =
     "usage: station [--headless] [--script FILE] [--trace FILE|-] [--shots DIR] [--data DIR]\n"
     "               [--assets DIR] [--java-side adfree|auto|none] [--seed N] [--seconds S] "
     "[--autoplay]\n"
-    "               [--fullscreen] [--record FILE] [--help] [--version]\n"
+    "               [--fullscreen] [--record FILE] [--mix FILE.wav] [--help] [--version]\n"
     "Plays Station Jobs in a window, or headless on a fixed clock for tests and demos.\n"
     "  --headless            no window or sound, runs as fast as it can (default: a window on a "
     "display)\n"
@@ -35,6 +35,9 @@ const char* const kUsage =
     "(default: off)\n"
     "  --fullscreen          starts full screen; F11 toggles it (default: a 960 x 640 window)\n"
     "  --record FILE         writes every input as a script that replays headless (default: none)\n"
+    "  --mix FILE.wav        headless: writes what the game plays, mixed on the game's clock, as "
+    "a\n"
+    "                        16-bit stereo WAV (default: none)\n"
     "  -h, --help            prints this and ends\n"
     "  --version             prints the version and ends\n";
 
@@ -67,6 +70,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--record") {
       if (!value(o.record)) return std::nullopt;
+    } else if (a == "--mix") {
+      if (!value(o.mix)) return std::nullopt;
     } else if (a == "--trace") {
       if (!value(o.trace)) return std::nullopt;
     } else if (a == "--shots") {

@@ -11,6 +11,7 @@ struct Options {
   std::string script;
   std::string trace;  // "-" is standard output
   std::string record;
+  std::string mix;    // headless: the WAV file the game's sound is mixed into
   std::string shots;  // empty: a headless run writes no screenshot
   std::string data;
   std::string assets;

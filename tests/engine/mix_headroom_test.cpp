@@ -1,14 +1,14 @@
-// The game's own sounds mixed by SDL_mixer into SDL's disk audio device, on the game's fixed
-// clock rather than in real time: 40 s of the cleaning job played by the built-in player over
-// the music, with its voices and effects, and not one clipped sample in what was written.
-#include <SDL.h>
-#include <SDL_mixer.h>
+// The game's own sounds mixed on the game's fixed clock (a step's worth of sound after each
+// step, as the headless host's --mix does), so that no stall of a machine can change what is
+// mixed: 40 s of the cleaning job played by the built-in player over the music, and the
+// loudest moment there can be (the loudest spoken line and the two loudest effects started in
+// one frame over the music), each without a clipped sample.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <vector>
 
 #include "engine/mixer_audio.h"
@@ -19,87 +19,94 @@
 
 namespace {
 
-constexpr int kRate = 44100;
 constexpr int kFps = 30;
-constexpr int kSeconds = 40;
 
-std::atomic<long> mixed_frames{0};
-
-void count_frames(void*, Uint8*, int bytes) {
-  mixed_frames += bytes / 4;  // 16-bit stereo
-}
-
-// The device SDL_mixer opened: the one id that is not stopped.
-SDL_AudioDeviceID open_device() {
-  for (SDL_AudioDeviceID id = 1; id < 16; ++id)
-    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
-  return 0;
-}
+struct Levels {
+  long clipped = 0, loud = 0;
+  int peak = 0;
+  void add(const std::vector<int16_t>& samples) {
+    for (int16_t s : samples) {
+      clipped += s >= 32767 || s <= -32767;
+      loud += s > 8000 || s < -8000;
+      peak = std::max(peak, std::abs(int(s)));
+    }
+  }
+  double peak_db() const { return 20 * std::log10(peak / 32768.0); }
+};
 
 class MixHeadroomTest : public testing_support::GameTest {
  protected:
   MixHeadroomTest() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as asked, not in real time
+    std::string why;
+    auto mixer = eng::MixerAudio::open_offline(why);
+    EXPECT_TRUE(mixer) << why;
+    mixer_ = mixer.get();
+    if (mixer) engine().audio().set_backend(std::move(mixer));
+    engine().audio().read_voices("sounds/voices.txt");
   }
-  ~MixHeadroomTest() override {
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
-    std::remove(output_.c_str());
+  // The next `frames` of the mix.
+  std::vector<int16_t> mixed(size_t frames) {
+    std::vector<int16_t> out(2 * frames);
+    mixer_->render(out.data(), frames);
+    return out;
   }
-  std::string output_ = (data_ / "mix.raw").string();
+  size_t frames_a_step() const { return size_t(mixer_->rate() / kFps); }
+  eng::MixerAudio* mixer_ = nullptr;
 };
 
 TEST_F(MixHeadroomTest, FortySecondsOfMusicVoicesAndEffectsNeverClip) {
-  std::string why;
-  auto mixer = eng::MixerAudio::open(why);
-  ASSERT_TRUE(mixer) << why;
-  engine().audio().set_backend(std::move(mixer));
-  SDL_AudioDeviceID device = open_device();
-  ASSERT_NE(device, 0u);
-  // The mixer runs only while the game lets it, one frame of sound per game frame.
-  SDL_LockAudioDevice(device);
-  Mix_SetPostMix(count_frames, nullptr);
-  mixed_frames = 0;
-
+  ASSERT_TRUE(mixer_);
   engine().store().set_bool(keys::soundState, true);
   host::Session session(engine(), {});
   start(GamePlaySceneCleaning::createScene());
   engine().audio().play_music("sounds/bg.mp3", true);  // as the main menu leaves it
   host::Autoplay player(session, false);
-  for (int frame = 1; frame <= kSeconds * kFps; ++frame) {
+  Levels levels;
+  for (int frame = 1; frame <= 40 * kFps; ++frame) {
     player.before_frame();
     session.frame();
-    long due = long(frame) * kRate / kFps;
-    SDL_UnlockAudioDevice(device);
-    Uint64 waited_from = SDL_GetTicks64();
-    while (mixed_frames < due && SDL_GetTicks64() - waited_from < 5000) SDL_Delay(0);
-    if (mixed_frames < due) FAIL() << "the disk device stopped mixing at frame " << frame;
-    SDL_LockAudioDevice(device);
+    levels.add(mixed(frames_a_step()));
   }
   int effects = int(events("effect").size());
-  Mix_SetPostMix(nullptr, nullptr);
-  SDL_UnlockAudioDevice(device);
-  // Closing the device finishes the file.
-  engine().audio().set_backend(std::make_unique<eng::SilentAudio>());
-
-  std::ifstream raw(output_, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), {});
-  long clipped = 0, loud = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    int16_t s = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-    clipped += s >= 32767 || s <= -32768;
-    loud += s > 8000 || s < -8000;
-  }
-  long seconds = long(bytes.size() / 4 / kRate);
-  std::printf("%ld s mixed, %d effects played, %ld loud and %ld clipped samples\n", seconds,
-              effects, loud, clipped);
-  EXPECT_GE(seconds, kSeconds);
+  std::printf("%d effects played; %ld loud and %ld clipped samples, peak %.2f dBFS\n", effects,
+              levels.loud, levels.clipped, levels.peak_db());
   EXPECT_GT(effects, 10) << "voices and effects were played";
-  EXPECT_GT(loud, 0) << "the mix is not silent";
-  EXPECT_EQ(clipped, 0);
+  EXPECT_GT(levels.loud, 0) << "the mix is not silent";
+  EXPECT_EQ(levels.clipped, 0);
+}
+
+TEST_F(MixHeadroomTest, TheLoudestLineAndTwoEffectsAtOnceOverTheMusicPeakUnderTheCeiling) {
+  ASSERT_TRUE(mixer_);
+  auto& audio = engine().audio();
+  // Each sound's peak, measured alone through the mix.
+  std::vector<std::pair<int, std::string>> voices, effects;
+  std::filesystem::path root = STATION_ASSETS;
+  for (auto& f : std::filesystem::recursive_directory_iterator(root / "sounds")) {
+    if (f.path().extension() != ".mp3" || f.path().filename() == "bg.mp3") continue;
+    std::string name = f.path().lexically_relative(root).string();
+    audio.play_effect(name, false);
+    Levels alone;
+    while (mixer_->effects_playing()) alone.add(mixed(frames_a_step()));
+    (audio.is_voice(name) ? voices : effects).push_back({alone.peak, name});
+  }
+  ASSERT_FALSE(voices.empty());
+  ASSERT_GE(effects.size(), 2u);
+  std::sort(voices.rbegin(), voices.rend());
+  std::sort(effects.rbegin(), effects.rend());
+  audio.set_music_volume(1);
+  audio.play_music("sounds/bg.mp3", true);
+  mixed(mixer_->rate());  // into the tune
+  audio.play_effect(voices[0].second, false);
+  audio.play_effect(effects[0].second, false);
+  audio.play_effect(effects[1].second, false);
+  Levels together;
+  while (mixer_->effects_playing()) together.add(mixed(frames_a_step()));
+  std::printf("%s, %s and %s over the music: peak %.2f dBFS, %ld clipped samples\n",
+              voices[0].second.c_str(), effects[0].second.c_str(), effects[1].second.c_str(),
+              together.peak_db(), together.clipped);
+  EXPECT_EQ(together.clipped, 0);
+  EXPECT_LE(together.peak_db(), -1.0);
+  EXPECT_GE(together.peak_db(), -3.0) << "loud moments are loud";
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(CommandLine, TheHelpHasALineForEveryOptionOfItsSynopsisAndIsTheReadmes) {
     listed.insert((*i)[1]);
   for (std::sregex_iterator i(help.begin(), help.end(), line), end; i != end; ++i)
     described.insert((*i)[1]);
-  EXPECT_EQ(listed.size(), 14u);
+  EXPECT_EQ(listed.size(), 15u);
   EXPECT_EQ(described, listed);
   // The README shows the same text.
   std::ifstream in(STATION_README);
