@@ -120,7 +120,13 @@ void JobScene::on_enter_finished() {
 bool JobScene::onTouchBegan(eng::Vec2 point) {
   if (!isSceneTouchEnable()) return false;
   eng::Vec2 p = to_local(point);
-  if (busy) return false;
+  if (busy) {
+    // The job takes no touch while it reacts, but the finger still sees it was felt.
+    sparkleAt(p);
+    touchSparkle->run(eng::act::seq(eng::act::wait(kBusySparkleSeconds),
+                                    eng::act::call([this] { touchSparkle->stop(); })));
+    return false;
+  }
   // A hidden button takes no touch (the repairing job hides both while its photo shows).
   if (homeButton->visible() && homeButton->bounds().contains(p)) {
     leaveHome();
@@ -131,9 +137,14 @@ bool JobScene::onTouchBegan(eng::Vec2 point) {
     if (values_.buttonsEndTouch) return true;
   }
   if (jobTouchDeclinedBeforeSparkle(p)) return false;
+  sparkleAt(p);
+  return jobTouchBegan(p);
+}
+
+void JobScene::sparkleAt(eng::Vec2 p) {
+  touchSparkle->stop_all_actions();
   touchSparkle->set_position(p);
   touchSparkle->restart();
-  return jobTouchBegan(p);
 }
 
 void JobScene::onTouchMoved(eng::Vec2 point) {
@@ -182,7 +193,11 @@ void JobScene::nextJobStep() {
 void JobScene::snapBack(eng::Node* item, eng::Vec2 home, std::function<void()> resumeHint) {
   using namespace eng::act;
   busy = true;
-  item->run(move_to(0.3, home));
+  // A soft sound of its own as it goes, and a little wobble once it is home.
+  playEffect(kFlyBackSound);
+  float r = item->rotation();
+  item->run(
+      seq(move_to(0.3, home), rotate_to(0.05, r + 7), rotate_to(0.08, r - 5), rotate_to(0.05, r)));
   run(seq(wait(0.5), call([this, resumeHint = std::move(resumeHint)] {
             busy = false;
             stopAllEffect();

@@ -73,7 +73,10 @@ class JobScene : public loadAd {
   void onTouchCancelled(eng::Vec2 point) { onTouchEnded(point); }
 
   // The common release of a dragged item let go in the wrong place: it flies home in 0.3 s
-  // and touches are refused for 0.5 s, after which effects stop and `resumeHint` runs.
+  // with kFlyBackSound and wobbles there, and touches are refused for 0.5 s (each still
+  // sparkles for kBusySparkleSeconds), after which effects stop and `resumeHint` runs.
+  static constexpr const char* kFlyBackSound = "sounds/fly-back.mp3";
+  static constexpr double kBusySparkleSeconds = 0.3;
   void snapBack(eng::Node* item, eng::Vec2 home, std::function<void()> resumeHint);
   // The same for item k of a set, which is drawn at its resting z again once it is home.
   void snapBack(framework::DragItems& items, int k, std::function<void()> resumeHint);
@@ -119,6 +122,8 @@ class JobScene : public loadAd {
   virtual void openLevelUp() = 0;
 
  private:
+  // The finger's sparkle starts at p.
+  void sparkleAt(eng::Vec2 p);
   void leaveHome();
   void nextJobStep();
   bool unlocked() const;

@@ -113,20 +113,29 @@ class JobSceneTest : public testing_support::GameTest {
   TestJob* job_ = nullptr;
 };
 
-TEST_F(JobSceneTest, TouchLockAndBusyRefuseATouchEntirely) {
+// The touch lock refuses a touch entirely; a busy job refuses it too, but its sparkle still
+// shows where the finger came down, briefly, so that no touch goes unanswered.
+TEST_F(JobSceneTest, TouchLockAndBusyRefuseATouchButABusyJobStillSparkles) {
   start_job(values());
-  eng::Vec2 sparkle_before = job_->touchSparkle->position();
-  for (int refusal = 0; refusal < 2; ++refusal) {
-    if (refusal == 0) engine().store().set_bool("touchState", false);
-    if (refusal == 1) {
-      engine().store().set_bool("touchState", true);
-      job_->busy = true;
-    }
+  for (bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "busy" : "touch lock");
+    engine().store().set_bool("touchState", busy);
+    job_->busy = busy;
+    eng::Vec2 sparkle_before = job_->touchSparkle->position();
     tap(job_->homeButton->position());
-    tap({100, 100});
+    down({100, 100});
+    EXPECT_EQ(job_->touchSparkle->position(), (busy ? eng::Vec2{100, 100} : sparkle_before));
+    EXPECT_EQ(job_->touchSparkle->emitting(), busy);
+    if (busy) {
+      // Only briefly: the finger is still down when it stops by itself.
+      seconds(JobScene::kBusySparkleSeconds - 2.0 / 30);
+      EXPECT_TRUE(job_->touchSparkle->emitting());
+      steps(1);
+      EXPECT_FALSE(job_->touchSparkle->emitting());
+    }
+    up({100, 100});
     EXPECT_TRUE(job_->began.empty());
-    EXPECT_EQ(job_->touchSparkle->position(), sparkle_before);
-    EXPECT_EQ(events("scene").size(), 1u);
+    EXPECT_EQ(events("scene").size(), 1u) << "home was not left";
   }
 }
 
@@ -220,17 +229,29 @@ TEST_F(JobSceneTest, ThePollOfTheGatedJobsMarksTheLevelsItsVideoOpens) {
   }
 }
 
-TEST_F(JobSceneTest, ASnapBackBlocksTouchesForHalfASecond) {
+// The item flies home with a sound of its own, wobbles a little there and rests as it was.
+TEST_F(JobSceneTest, ASnapBackSoundsWobblesHomeAndBlocksTouchesForHalfASecond) {
   start_job(values());
   down({700, 300});
   move({400, 200});
+  size_t released = trace_.size();
   up({400, 200});
   EXPECT_TRUE(job_->busy);
+  EXPECT_EQ(reactions_since(released),
+            std::vector<std::string>{std::string("effect ") + JobScene::kFlyBackSound});
   seconds(0.3);
   EXPECT_EQ(job_->item->position(), (eng::Vec2{700, 300}));
+  std::vector<float> turns;
+  for (int f = 0; f < 4; ++f) {
+    steps(1);
+    turns.push_back(job_->item->rotation());
+  }
+  EXPECT_GT(*std::max_element(turns.begin(), turns.end()), 3);
+  EXPECT_LT(*std::min_element(turns.begin(), turns.end()), -2);
   tap({100, 100});
   EXPECT_EQ(job_->began.size(), 1u);  // refused while busy
-  seconds(0.5);
+  EXPECT_EQ(job_->item->rotation(), 0) << "at rest as it was, as touches come back";
+  seconds(0.1);
   EXPECT_FALSE(job_->busy);
   tap({100, 100});
   EXPECT_EQ(job_->began.size(), 2u);

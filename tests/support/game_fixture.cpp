@@ -85,6 +85,12 @@ void GameTest::expectFlyBack(const eng::Node& item, eng::Vec2 home, double relea
   EXPECT_FALSE(busy) << "free 0.5 s after the release";
 }
 
+void GameTest::tapRefused(const eng::ParticleSystem& sparkle, eng::Vec2 p) {
+  tap(p);
+  EXPECT_EQ(sparkle.position(), p) << "the sparkle answers";
+  EXPECT_TRUE(sparkle.emitting()) << "refused: the lift did not stop the sparkle";
+}
+
 std::vector<GameTest::Step> GameTest::stepsSince(double from, double to) const {
   std::vector<Step> out;
   for (auto& e : trace_) {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/particles.h"
 #include "tests/support/fixture.h"
 
 namespace testing_support {
@@ -36,6 +37,9 @@ class GameTest : public EngineTest {
   // An item let go away from its target flies back: home 0.3 s after `released`, the job
   // `busy` until 0.5 s after it and free from then on. Runs the game to that moment.
   void expectFlyBack(const eng::Node& item, eng::Vec2 home, double released, const bool& busy);
+  // A tap at p that a busy job refuses: its sparkle answers there all the same, and goes on
+  // past the lift, which stops the sparkle of a touch the job took.
+  void tapRefused(const eng::ParticleSystem& sparkle, eng::Vec2 p);
 
   // What the child sees and hears start, as a table: animations, effects and particle bursts
   // from `from` to `to`, each as (seconds after `from`, file, name). A looped animation's name

@@ -329,8 +329,9 @@ TEST_F(BagloadingTest, EachTravellersBagsArePickedUpFromTheCartAndFlyBackToIt) {
     double released = now();
     until(released + 0.5);
     EXPECT_EQ(bag(k)->position(), onCart) << "back on the cart";
-    expectSteps(reactionSince(released, released + 0.5),
-                {{0.5, kPanel, "itemAni" + group + " looped"}});
+    expectSteps(
+        reactionSince(released, released + 0.5),
+        {{0, "effect", JobScene::kFlyBackSound}, {0.5, kPanel, "itemAni" + group + " looped"}});
   }
 }
 
@@ -357,14 +358,13 @@ TEST_F(BagloadingTest, ALetGoBagFliesBackAndBlocksTouchesForHalfASecond) {
     EXPECT_EQ(bag(k)->position(), home);
     until(released + 0.5 - kFrame);
     EXPECT_TRUE(job_->busy);
-    eng::Vec2 sparkle = job_->touchSparkle->position();
-    tap({800, 300});
-    EXPECT_EQ(job_->touchSparkle->position(), sparkle) << "refused while busy";
+    tapRefused(*job_->touchSparkle, {800, 300});
     until(released + 0.5);
     EXPECT_FALSE(job_->busy);
     EXPECT_EQ(count("stopEffects", "", ""), stops + 1);
     EXPECT_TRUE(job_->bags.itemAvailable[k]) << "still on offer";
-    expectSteps(reactionSince(released, released + 0.5), {{0.5, kPanel, "itemAni0 looped"}});
+    expectSteps(reactionSince(released, released + 0.5),
+                {{0, "effect", JobScene::kFlyBackSound}, {0.5, kPanel, "itemAni0 looped"}});
   }
 }
 

@@ -368,6 +368,7 @@ TEST_F(RepairingTest, WhatIsPickedUpAndLetGoFliesHomeAndHintsAgain) {
     std::string hint = (empty.starts_with("btn") ? "btnAni" : "itemAni") + std::to_string(k);
     expectSteps(stepsSince(at, released + 0.5), {{0, "effect", "sounds/selection.mp3"},
                                                  {0, file, empty + std::to_string(k)},
+                                                 {released - at, "effect", JobScene::kFlyBackSound},
                                                  {released - at + 0.5, file, hint + " looped"}});
   };
   until(kFirstTool);

@@ -277,9 +277,7 @@ TEST_F(ShoppingTest, ALandingCheersAndOffersTheNextGoodSevenAndAHalfSecondsLater
   up(trolleyCentre(false));
 
   until(landed + 3 - kFrame);
-  eng::Vec2 sparkle = job_->touchSparkle->position();
-  tap({600, 100});
-  EXPECT_EQ(job_->touchSparkle->position(), sparkle) << "refused while busy";
+  tapRefused(*job_->touchSparkle, {600, 100});
   until(landed + 3);
   EXPECT_FALSE(job_->busy);
   EXPECT_EQ(job_->girlStar->position(), job_->girlItemHome[1]);

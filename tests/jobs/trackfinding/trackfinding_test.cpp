@@ -178,7 +178,9 @@ TEST_F(TrackFindingTest, APieceOfAnotherNumberNeverLandsAndFliesHomeOverTheOpenG
       EXPECT_EQ(piece(t, i)->position(), gapAt(t, 0)) << "held over the gap";
       engine().touches().end(gapAt(t, 0));
       double released = now();
-      expectSteps(seenSince(picked, released), {{0, kPanel, "itemEmpty" + line}});
+      expectSteps(seenSince(picked, released),
+                  {{0, kPanel, "itemEmpty" + line},
+                   {released - picked, "effect", JobScene::kFlyBackSound}});
       steps(1);
       EXPECT_TRUE(job_->busy);
       EXPECT_TRUE(piece(t, i)->visible());
@@ -188,14 +190,13 @@ TEST_F(TrackFindingTest, APieceOfAnotherNumberNeverLandsAndFliesHomeOverTheOpenG
       EXPECT_EQ(piece(t, i)->position(), home) << "home on the tray in 0.3 s";
       until(released + 0.5 - kFrame);
       EXPECT_TRUE(job_->busy);
-      eng::Vec2 sparkle = job_->touchSparkle->position();
-      tap({600, 460});
-      EXPECT_EQ(job_->touchSparkle->position(), sparkle) << "touches refused";
+      tapRefused(*job_->touchSparkle, {600, 460});
       until(released + 0.5);
       EXPECT_FALSE(job_->busy);
       EXPECT_TRUE(stoppedAt(released + 0.5));
-      expectSteps(seenSince(released, released + 0.5),
-                  {{0.5, kPanel, "itemAni" + line + " looped"}});
+      expectSteps(
+          seenSince(released, released + 0.5),
+          {{0, "effect", JobScene::kFlyBackSound}, {0.5, kPanel, "itemAni" + line + " looped"}});
     }
     EXPECT_FALSE(track(t).segments[1]->visible());
     EXPECT_EQ(job_->laidCount[size_t(t)], 0);
@@ -337,7 +338,8 @@ TEST_F(TrackFindingTest, DuringAStretchPiecesCanBeDraggedButNoneLandsAndLettingG
     until(released + 0.5);
     EXPECT_FALSE(job_->busy);
     EXPECT_EQ(piece(0, 1)->position(), home);
-    expectSteps(seenSince(released, released + 0.5), {{0.5, kPanel, "itemAni0 looped"}});
+    expectSteps(seenSince(released, released + 0.5),
+                {{0, "effect", JobScene::kFlyBackSound}, {0.5, kPanel, "itemAni0 looped"}});
   }
   EXPECT_EQ(job_->laidCount[0], 1);
   EXPECT_FALSE(track(0).segments[1]->visible());
