@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/files.h"
+#include "engine/png_chunks.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -40,25 +40,15 @@ bool fits(Size size) {
   return size.w <= kLargestImageSide && size.h <= kLargestImageSide;
 }
 
-std::string too_large(double w, double h) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%.0f x %.0f pixels is beyond the %d x %d an image may be", w, h,
-                kLargestImageSide, kLargestImageSide);
-  return text;
-}
-
-// libpng's simplified reader keeps no state between images, so threads may decode at once.
+// libpng's simplified reader keeps no state between images, so threads may decode at once. It
+// reads only the chunks that make the pixels, each bounded by what the header's size can need.
 Image::Pixels decode_png(const std::filesystem::path& file) {
   Image::Pixels out;
+  auto bytes = read_pixel_chunks(file, out.error);
+  if (!bytes) return out;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, file.c_str())) {
-    // A header may ask for any size; what is past all reason is not allocated for.
-    if (!fits(Size{float(image.width), float(image.height)})) {
-      out.error = too_large(image.width, image.height);
-      png_image_free(&image);
-      return out;
-    }
+  if (png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) {
     // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
     image.format = PNG_FORMAT_BGRA;
     out.argb.resize(size_t(image.width) * image.height);
@@ -112,7 +102,7 @@ std::shared_ptr<const Image> Textures::get(const std::string& name) {
   Size size;
   if (auto found = files_.find(name)) {
     if (auto s = size_of(*found); s && !fits(*s)) {
-      report_error("image " + found->string() + ": " + too_large(s->w, s->h));
+      report_error("image " + found->string() + ": " + beyond_largest_image(s->w, s->h));
     } else if (s) {
       file = *found;
       size = *s;

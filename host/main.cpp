@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     std::printf("station %s\n", host::kVersion);
     return 0;
   }
+  if (auto clash = host::clashing_files(*options); !clash.empty()) {
+    std::fprintf(stderr, "station: %s\n", clash.c_str());
+    return 2;
+  }
   host::Script script;
   if (!options->script.empty()) {
     auto loaded = host::load_script(options->script, error);

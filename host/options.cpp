@@ -1,6 +1,8 @@
 #include "host/options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "host/numbers.h"
 
@@ -113,6 +115,42 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
   }
   return o;
+}
+
+namespace {
+
+// Whether two names given on the command line are one file, whether or not it exists yet.
+bool same_file(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  auto ca = fs::weakly_canonical(a, ec);
+  if (ec) return false;
+  auto cb = fs::weakly_canonical(b, ec);
+  return !ec && ca == cb;
+}
+
+}  // namespace
+
+std::string clashing_files(const Options& o) {
+  struct Named {
+    const char* option;
+    std::string file;
+    bool output;
+  };
+  const Named files[] = {
+      {"--script", o.script, false},
+      {"--trace", o.trace == "-" ? std::string() : o.trace, true},
+      {"--record", o.record, true},
+  };
+  for (const Named& out : files) {
+    if (!out.output || out.file.empty()) continue;
+    for (const Named& other : files)
+      if (&other != &out && !other.file.empty() && same_file(out.file, other.file))
+        return std::string(out.option) + " " + out.file + " is the file of " + other.option +
+               "; nothing is written";
+  }
+  return "";
 }
 
 }  // namespace host

@@ -33,6 +33,9 @@ struct Options {
 // Parses argv; on bad usage returns nothing and sets `error`. --help, -h and --version end the
 // parsing: what follows them is not read.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+// An error naming the first output (--trace, --record) that names the same file as an input
+// (--script) or another output, which writing it would destroy; "" when there is none.
+std::string clashing_files(const Options& o);
 extern const char* const kUsage;
 extern const char* const kVersion;  // the project's version, from the build
 

@@ -2,20 +2,29 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "host/numbers.h"
 
 namespace host {
 namespace {
 
 constexpr int64_t kLongestWait = 86400 * 30;  // steps
 
-// Nine significant digits bring a float back exactly.
+// Nine significant digits bring a float back exactly. A point beyond what a script may name
+// (a node far off the screen) is written at that bound, off the screen all the same, so that
+// the replay reads every line.
 std::string point(eng::Vec2 p) {
+  auto readable = [](float v) {
+    constexpr double kFar = kMaxCoordinate;
+    return std::isnan(v) ? 0.0 : std::clamp(double{v}, -kFar, kFar);
+  };
   char text[64];
-  std::snprintf(text, sizeof text, "%.9g,%.9g", double{p.x}, double{p.y});
+  std::snprintf(text, sizeof text, "%.9g,%.9g", readable(p.x), readable(p.y));
   return text;
 }
 

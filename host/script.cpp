@@ -27,14 +27,32 @@ bool parse_pair(std::string_view s, eng::Vec2& out) {
   return true;
 }
 
-std::vector<std::string> split_words(std::string_view line) {
-  std::vector<std::string> words;
-  for (size_t at = line.find_first_not_of(kBlank); at != std::string_view::npos;) {
+// No command takes more than three words after its verb: a line is split into at most five
+// words, the fifth standing for all that follows, so a long line costs no more than its text.
+constexpr size_t kMostWords = 5;
+// An error shows this much of a word it names.
+constexpr size_t kLongestShownWord = 48;
+
+std::vector<std::string_view> split_words(std::string_view line) {
+  std::vector<std::string_view> words;
+  for (size_t at = line.find_first_not_of(kBlank);
+       at != std::string_view::npos && words.size() < kMostWords;) {
     size_t end = line.find_first_of(kBlank, at);
-    words.emplace_back(line.substr(at, end - at));
+    words.push_back(line.substr(at, end - at));
     at = end == std::string_view::npos ? end : line.find_first_not_of(kBlank, end);
   }
   return words;
+}
+
+// Whether `line` from `first` is the word `verb` followed by a blank or its end; the offset of
+// what follows that one blank.
+std::optional<size_t> starts_with_word(std::string_view line, size_t first, std::string_view verb) {
+  if (first == std::string_view::npos || line.compare(first, verb.size(), verb) != 0)
+    return std::nullopt;
+  size_t after = first + verb.size();
+  if (after == line.size()) return after;
+  if (kBlank.find(line[after]) == std::string_view::npos) return std::nullopt;
+  return after + 1;
 }
 
 // The text after `javaesc`: \\, \0, \r and \n stand for the bytes a line cannot hold.
@@ -77,15 +95,16 @@ std::optional<Command> parse_line(std::string_view line, int number,
   };
   Command c;
   c.line = number;
-  // `java` takes the rest of the line verbatim, '#' included; `javaesc` the same, escaped.
-  auto first = line.find_first_not_of(" \t");
-  if (first != std::string::npos && line.compare(first, 5, "java ") == 0) {
+  // `java` takes the rest of the line after one blank verbatim, '#' included; `javaesc` the
+  // same, escaped.
+  auto first = line.find_first_not_of(kBlank);
+  if (auto text = starts_with_word(line, first, "java")) {
     c.verb = "java";
-    c.text = line.substr(first + 5);
+    c.text = line.substr(*text);
     return c;
   }
-  if (first != std::string::npos && line.compare(first, 8, "javaesc ") == 0) {
-    auto text = unescape(line.substr(first + 8));
+  if (auto escaped = starts_with_word(line, first, "javaesc")) {
+    auto text = unescape(line.substr(*escaped));
     if (!text) return fail("javaesc takes a text with only \\\\, \\0, \\r and \\n escaped");
     c.verb = "java";
     c.text = std::move(*text);
@@ -94,7 +113,7 @@ std::optional<Command> parse_line(std::string_view line, int number,
   if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
   auto w = split_words(line);
   if (w.empty()) return std::nullopt;
-  c.verb = w[0];
+  const std::string_view v = w[0];
   auto args = w.size() - 1;
   auto point = [&](size_t i) {
     auto p = parse_point(w[i]);
@@ -103,7 +122,7 @@ std::optional<Command> parse_line(std::string_view line, int number,
     return true;
   };
   auto seconds = [&](size_t i) {
-    auto s = parse_number(w[i], 0, kMaxSeconds);
+    auto s = parse_number(std::string(w[i]), 0, kMaxSeconds);
     if (!s) return false;
     c.seconds = *s;
     c.has_seconds = true;
@@ -111,7 +130,7 @@ std::optional<Command> parse_line(std::string_view line, int number,
   };
   const std::string in_range = " (0 to " + std::to_string(int(kMaxSeconds)) + ")";
   const std::string points = " (X,Y within " + std::to_string(int(kMaxCoordinate)) + ", or @path)";
-  const std::string& v = c.verb;
+  const std::string verb(v.substr(0, kLongestShownWord));  // named in the errors below
   if (v == "wait") {
     if (args != 1 || !seconds(1)) return fail("wait takes a number of seconds" + in_range);
   } else if (v == "until") {
@@ -120,12 +139,12 @@ std::optional<Command> parse_line(std::string_view line, int number,
     c.text = w[2];
     if (!c.has_seconds) c.seconds = 30;
   } else if (v == "down" || v == "move" || v == "tap") {
-    if (args != 1 || !point(1)) return fail(v + " takes one point" + points);
+    if (args != 1 || !point(1)) return fail(verb + " takes one point" + points);
   } else if (v == "up") {
     if (args > 1 || (args == 1 && !point(1))) return fail("up takes at most one point" + points);
   } else if (v == "cancel" || v == "background" || v == "foreground" || v == "back" ||
              v == "autoplay") {
-    if (args != 0) return fail(v + " takes nothing");
+    if (args != 0) return fail(verb + " takes nothing");
   } else if (v == "moveto") {
     if (args < 1 || args > 2 || !point(1) || (args == 2 && !seconds(2)))
       return fail("moveto takes a point" + points + " and optional seconds" + in_range);
@@ -135,7 +154,7 @@ std::optional<Command> parse_line(std::string_view line, int number,
       return fail("drag takes two points" + points + " and optional seconds" + in_range);
     if (!c.has_seconds) c.seconds = 0.5;
   } else if (v == "scrub") {
-    auto n = args == 2 ? parse_whole(w[2], 0, kMaxScrubs) : std::nullopt;
+    auto n = args == 2 ? parse_whole(std::string(w[2]), 0, kMaxScrubs) : std::nullopt;
     if (!n || !point(1))
       return fail("scrub takes a point" + points + " and a count (0 to " +
                   std::to_string(kMaxScrubs) + ")");
@@ -143,7 +162,7 @@ std::optional<Command> parse_line(std::string_view line, int number,
   } else if (v == "java") {
     c.text = "";
   } else if (v == "shot") {
-    if (args != 1 || !shot_name_ok(w[1]))
+    if (args != 1 || !shot_name_ok(std::string(w[1])))
       return fail("shot takes a plain file name of printable characters, without a folder");
     c.text = w[1];
   } else if (v == "probe") {
@@ -154,8 +173,10 @@ std::optional<Command> parse_line(std::string_view line, int number,
     c.text = w[1];
     c.type = w[2];
   } else {
-    return fail("unknown command " + shown(v));
+    return fail("unknown command " + shown(v.substr(0, kLongestShownWord)) +
+                (v.size() > kLongestShownWord ? "..." : ""));
   }
+  c.verb = v;
   return c;
 }
 

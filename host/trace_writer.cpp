@@ -37,8 +37,9 @@ size_t utf8_length(std::string_view text, size_t i) {
 
 // JSON text holds only UTF-8: each byte that is not part of a character is written as the
 // four characters \xNN, so the event still shows what arrived. So that such a byte and the
-// text "\xNN" read differently, every backslash of a run that ends before an 'x' is doubled:
-// an odd run before the x is a byte, an even one is text.
+// text "\xNN" read differently, every backslash of a run that ends before an 'x' or before
+// such a byte is doubled: a run before an x is then odd where a byte follows and even where
+// text does.
 std::string trace_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -46,7 +47,7 @@ std::string trace_text(std::string_view text) {
     if (text[i] == '\\') {
       size_t run = text.find_first_not_of('\\', i);
       if (run == std::string_view::npos) run = text.size();
-      bool before_x = run < text.size() && text[run] == 'x';
+      bool before_x = run < text.size() && (text[run] == 'x' || utf8_length(text, run) == 0);
       out.append((run - i) * (before_x ? 2 : 1), '\\');
       i = run;
     } else if (size_t n = utf8_length(text, i)) {
@@ -73,7 +74,7 @@ json_t* to_json(const eng::TraceValue& v) {
           if (std::isinf(x)) return json_string(x > 0 ? "inf" : "-inf");
           if (std::fabs(x) >= 1e15) return json_real(x);
           double r = std::round(x * 10000) / 10000;
-          return r == std::floor(r) ? json_integer(json_int_t(r)) : json_real(r);
+          return r == std::floor(r) ? json_integer(static_cast<json_int_t>(r)) : json_real(r);
         }
         if constexpr (std::is_same_v<T, std::string>) {
           if (x.find("\\x") == std::string::npos)

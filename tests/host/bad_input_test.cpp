@@ -62,6 +62,14 @@ TEST(BadInput, EachGivesItsErrorLineAndTheGameGoesOnOrTheRunStopsNamingIt) {
                        assets / "mainmenu" / "backdrop.png", fs::copy_options::overwrite_existing);
        },
        0, "backdrop.png: 1000000 x 1000000 pixels is beyond the 4096 x 4096", "menu.png"},
+      {"an image with a text chunk claiming 2 GB", "until scene MainMenu 40\nshot menu\n",
+       [](const fs::path& assets, const fs::path&) {
+         fs::copy_file(
+             fs::path(STATION_TEST_DATA) / "../../fuzz/corpus/png_decode/text-claims-2gb.png",
+             assets / "mainmenu" / "backdrop.png", fs::copy_options::overwrite_existing);
+       },
+       0, "backdrop.png cannot be decoded: the file ends inside its chunk tEXt of 2147483647 bytes",
+       "menu.png"},
       {"a truncated job scene under the built-in player", "",
        [](const fs::path& assets, const fs::path&) { truncate_cleaning_scene(assets); }, 1,
        "autoplay: GamePlaySceneCleaning made no progress for 120 s", nullptr},

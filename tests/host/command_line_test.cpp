@@ -1,6 +1,7 @@
 // station's own command line: help, version and bad usage, through the real executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -64,6 +65,40 @@ TEST(CommandLine, HelpAndVersionEndAtOnceAndBadUsageEndsWithTheUsage) {
       EXPECT_TRUE(ran.err.substr(ran.err.find('\n') + 1).starts_with(usage));
     }
   }
+}
+
+// An output named like an input or another output, by any name of the same file, stops the run
+// before anything is written.
+TEST(CommandLine, AnOutputNamingAnInputOrAnotherOutputIsRefusedBeforeAnythingIsWritten) {
+  auto dir = testing_support::make_temp_dir();
+  const std::string script = (dir / "s.txt").string(), out = (dir / "out.txt").string();
+  std::ofstream(script) << "wait 0.1\n";
+  fs::create_symlink(script, dir / "link.txt");
+  struct Case {
+    std::string args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"--script " + script + " --trace " + script,
+       "station: --trace " + script + " is the file of --script; nothing is written"},
+      {"--script " + script + " --record " + (dir / "." / "s.txt").string(),
+       "is the file of --script"},
+      {"--script " + script + " --trace " + (dir / "link.txt").string(), "is the file of --script"},
+      {"--script " + script + " --record " + out + " --trace " + out,
+       "station: --trace " + out + " is the file of --record; nothing is written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto ran = run_station("--headless " + c.args);
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    EXPECT_NE(ran.err.find(c.said), std::string::npos) << ran.err;
+    std::ifstream in(script);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "wait 0.1\n");
+    EXPECT_FALSE(fs::exists(out));
+  }
+  EXPECT_EQ(run_station("--headless --script " + script + " --trace - --record " + out).status, 0);
+  fs::remove_all(dir);
 }
 
 TEST(CommandLine, TheHelpHasALineForEveryOptionOfItsSynopsisAndIsTheReadmes) {

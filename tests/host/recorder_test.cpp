@@ -147,6 +147,9 @@ TEST_F(RecorderTest, TheReplayGivesEveryTouchAtItsStepAndLastsAsLongAsThePlay) {
        12},
       {"a long rest after the last touch", {{0, "down 1,1"}, {1, "up 1,1"}}, 45},
       {"no input at all", {}, 20},
+      {"a touch far beyond what a script may name, held at that bound",
+       {{1, "down 150000,-3e38"}, {2, "up 100000,-100000"}},
+       4},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,6 +159,8 @@ TEST_F(RecorderTest, TheReplayGivesEveryTouchAtItsStepAndLastsAsLongAsThePlay) {
     auto played = seen;
     ASSERT_EQ(played.size(), c.inputs.size()) << recording;
 
+    for (auto& s : played)  // as the recording holds them
+      if (s.what == "down 150000,-3e+38") s.what = "down 100000,-100000";
     seen.clear();
     start = session.steps();
     EXPECT_EQ(replay(recording), c.steps) << recording;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <jansson.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
 
 #include "engine/action.h"
 #include "engine/scene.h"
@@ -133,6 +137,72 @@ TEST(ScriptParse, ErrorsNameTheirLine) {
     ASSERT_TRUE(err) << c.script;
     EXPECT_EQ(err->line, c.line) << c.script;
     EXPECT_FALSE(err->message.empty());
+  }
+}
+
+// Blanks of any kind separate words and end `java`'s verb; a shot may be named in any script.
+TEST(ScriptParse, TabsSeparateWordsAndAShotNameMayBeUtf8) {
+  std::optional<host::ScriptError> err;
+  auto cmds = commands_of(
+      "tap\t@playBtn\n\twait\t1\njava\t{\"x\":1}\njavaesc\t{\"y\":\\r}\nshot caf\xc3\xa9\njava\n",
+      err);
+  ASSERT_FALSE(err) << err->line << ": " << err->message;
+  ASSERT_EQ(cmds.size(), 6u);
+  EXPECT_EQ(cmds[0].verb, "tap");
+  EXPECT_EQ(cmds[0].points[0].names, std::vector<std::string>{"playBtn"});
+  EXPECT_DOUBLE_EQ(cmds[1].seconds, 1);
+  EXPECT_EQ(cmds[2].text, "{\"x\":1}");
+  EXPECT_EQ(cmds[3].text, "{\"y\":\r}");
+  EXPECT_EQ(cmds[4].text, "caf\xc3\xa9");
+  EXPECT_EQ(cmds[5].verb, "java");
+  EXPECT_EQ(cmds[5].text, "");
+}
+
+// A script's line of any shape costs a few times its size to check, and an error names at most
+// a readable part of it. Each is parsed in a process of its own, whose peak memory is its own.
+TEST(ScriptParse, ALongLineOfAnyShapeCostsAFewTimesItsSizeAndItsErrorStaysShort) {
+  constexpr size_t kSize = 20 << 20;
+  std::string words;
+  for (size_t i = 0; words.size() < kSize; ++i) words += "w ";
+  struct Case {
+    const char* name;
+    std::string script;
+  };
+  const Case cases[] = {
+      {"short words", "wait 1\nwait " + words + "\n"},
+      {"one long word", "wait 1\n" + std::string(kSize, 'w') + "\n"},
+      {"control characters", "wait 1\n" + std::string(kSize, '\x01') + "\n"},
+      {"a long Java text", "java " + words + "\nwait x\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      rusage before{}, after{};
+      ::getrusage(RUSAGE_SELF, &before);
+      std::optional<host::ScriptError> err;
+      host::parse_script(c.script, err);
+      ::getrusage(RUSAGE_SELF, &after);
+      std::string report = std::to_string(after.ru_maxrss - before.ru_maxrss) + " " +
+                           (err ? std::to_string(err->line) + " " + err->message : "none");
+      (void)!::write(out[1], report.data(), report.size());
+      ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char block[512];
+    for (ssize_t n; (n = ::read(out[0], block, sizeof block)) > 0;) report.append(block, size_t(n));
+    ::close(out[0]);
+    ::waitpid(pid, nullptr, 0);
+    size_t space = report.find(' ');
+    ASSERT_NE(space, std::string::npos) << report;
+    long grew_kb = std::stol(report.substr(0, space));
+    std::string error = report.substr(space + 1);
+    EXPECT_LT(size_t(grew_kb) << 10, 3 * c.script.size()) << error.substr(0, 200);
+    EXPECT_EQ(error.substr(0, 2), "2 ");
+    EXPECT_LT(error.size(), 300u);
   }
 }
 
@@ -421,6 +491,65 @@ TEST(TraceWriter, TextThatIsNotUtf8IsWrittenWithItsStrayBytesEscaped) {
   std::filesystem::remove_all(dir);
 }
 
+// The trace's texts read back as the bytes that were traced, whatever they are: a run of
+// backslashes before an x is odd where a byte was escaped, and even where the text had one.
+TEST(TraceWriter, EveryByteSequenceReadsBackAsItWasTraced) {
+  auto read_back = [](const std::string& t) {
+    std::string out;
+    for (size_t i = 0; i < t.size();) {
+      size_t run = t.find_first_not_of('\\', i);
+      if (run == std::string::npos) run = t.size();
+      size_t n = run - i;
+      if (n == 0) {
+        out += t[i++];
+      } else if (run < t.size() && t[run] == 'x' && n % 2 == 1) {
+        out.append(n / 2, '\\');
+        out += char(std::stoi(t.substr(run + 1, 2), nullptr, 16));
+        i = run + 3;
+      } else if (run < t.size() && t[run] == 'x') {
+        out.append(n / 2, '\\');
+        i = run;
+        out += t[i++];
+      } else {
+        out.append(n, '\\');
+        i = run;
+      }
+    }
+    return out;
+  };
+  // Mostly the bytes that meet at the edges of the escape, and some of any value.
+  const std::string edges = std::string("\\\\\\xxf0a\xff\xc3\xa9\x80\"\0", 14);
+  std::mt19937 random(30);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 4000; ++i) {
+    std::string text(random() % 12, ' ');
+    for (char& ch : text) ch = i % 4 == 3 ? char(random()) : edges[random() % edges.size()];
+    texts.push_back(text);
+  }
+  auto dir = testing_support::make_temp_dir();
+  {
+    host::TraceWriter writer((dir / "t.jsonl").string(), [] { return 0.0; });
+    ASSERT_TRUE(writer.ok());
+    for (auto& text : texts) eng::trace("s", {{"text", text}});
+  }
+  std::ifstream in(dir / "t.jsonl");
+  int wrong = 0;
+  for (auto& text : texts) {
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    json_error_t error;
+    json_t* event = json_loads(line.c_str(), JSON_ALLOW_NUL, &error);
+    ASSERT_NE(event, nullptr) << line << ": " << error.text;
+    json_t* traced = json_object_get(event, "text");
+    std::string back =
+        read_back(std::string(json_string_value(traced), json_string_length(traced)));
+    json_decref(event);
+    if (back != text && ++wrong <= 5) ADD_FAILURE() << "traced as " << line;
+  }
+  EXPECT_EQ(wrong, 0);
+  std::filesystem::remove_all(dir);
+}
+
 // Runs the real host headless on a script; returns its exit status, trace and stderr.
 struct HostRun {
   int status;
@@ -502,6 +631,8 @@ TEST(HeadlessHost, ScriptErrorsExitTwoNamingTheLine) {
   };
   const Case cases[] = {
       {"wait 1\nfly away\n", "line 2: unknown command fly", nullptr},
+      {"wait 1\nfly away\nswim\n", "line 2: unknown command fly", nullptr},
+      {"wait 1\ntap\t1,2\tjunk\n", "line 2: tap takes one point", nullptr},
       {"wait 0.1\ntap @noSuchNode\n", "line 2: no node @noSuchNode",
        R"({"t":0.1,"ev":"error","text":")"},
       {"until scene Nowhere 0.2\n", "line 1: scene Nowhere did not arrive",
