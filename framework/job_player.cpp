@@ -69,4 +69,21 @@ bool Gestures::play_one(eng::Engine& engine) {
   return true;
 }
 
+void offer_items(Offers& offers, const DragItems& items) {
+  for (int k = 0; k < items.size(); ++k) {
+    if (!items.itemAvailable[size_t(k)]) continue;
+    offers.push_back({items.items[size_t(k)]});
+    if (items.targets[size_t(k)]) offers.push_back({items.targets[size_t(k)]});
+  }
+}
+
+void add_held(std::vector<Held>& held, const DragItems& items) {
+  int k = items.held();
+  if (k < 0) return;
+  Held h{items.items[size_t(k)], {}};
+  for (eng::Node* n : items.items)
+    if (n != h.item) h.fellows.push_back(n);
+  held.push_back(std::move(h));
+}
+
 }  // namespace framework

@@ -7,10 +7,10 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
+#include "framework/drag_items.h"
 
 namespace eng {
 class Engine;
@@ -51,14 +51,7 @@ struct Offer {
 };
 using Offers = std::vector<Offer>;
 // Adds the offered items of a set of draggable items, and their targets.
-template <class DragItems>
-void offer_items(Offers& offers, const DragItems& items) {
-  for (int k = 0; k < items.size(); ++k) {
-    if (!items.itemAvailable[size_t(k)]) continue;
-    offers.push_back({items.items[size_t(k)]});
-    if (items.targets[size_t(k)]) offers.push_back({items.targets[size_t(k)]});
-  }
-}
+void offer_items(Offers& offers, const DragItems& items);
 
 // An item the finger holds and the other items of its set: wherever it passes over one of
 // them, it must be drawn over it.
@@ -67,15 +60,7 @@ struct Held {
   std::vector<eng::Node*> fellows;
 };
 // Adds the held item of a set of draggable items, if one is held.
-template <class DragItems>
-void add_held(std::vector<Held>& held, const DragItems& items) {
-  int k = items.held();
-  if (k < 0) return;
-  Held h{items.items[size_t(k)], {}};
-  for (eng::Node* n : items.items)
-    if (n != h.item) h.fellows.push_back(n);
-  held.push_back(std::move(h));
-}
+void add_held(std::vector<Held>& held, const DragItems& items);
 
 // True when a child sees the node: it and every node above it shown, not shrunk to nothing,
 // not faded out.

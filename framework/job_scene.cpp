@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "engine/timeline.h"
 #include "framework/drag_items.h"
+#include "framework/timeline_steps.h"
 #include "keys/keys.h"
 
 const std::array<const char*, 13> JobScene::kUnlockKeys = {
@@ -209,6 +210,13 @@ void JobScene::snapBack(framework::DragItems& items, int k, std::function<void()
   using namespace eng::act;
   snapBack(items.items[size_t(k)], items.itemHome[size_t(k)], std::move(resumeHint));
   items.items[size_t(k)]->run(seq(wait(0.3), call([&items, k] { items.settle(k); })));
+}
+
+void JobScene::offerItem(framework::DragItems& items, int k, eng::Timeline* timeline,
+                         const std::string& animation) {
+  busy = false;
+  steps::loop(timeline, animation);
+  items.itemAvailable[size_t(k)] = true;
 }
 
 void JobScene::runCompletion() {

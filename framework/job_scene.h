@@ -80,6 +80,9 @@ class JobScene : public loadAd {
   void snapBack(eng::Node* item, eng::Vec2 home, std::function<void()> resumeHint);
   // The same for item k of a set, which is drawn at its resting z again once it is home.
   void snapBack(framework::DragItems& items, int k, std::function<void()> resumeHint);
+  // Offers item k of `items`, its animation looped on `timeline`, and frees the job.
+  void offerItem(framework::DragItems& items, int k, eng::Timeline* timeline,
+                 const std::string& animation);
   // The end of the job's last step: the popup for this job.
   void runCompletion();
   // Its place in the job sequence, 1 to 6.

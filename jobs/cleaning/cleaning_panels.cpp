@@ -26,10 +26,8 @@ void GamePlaySceneCleaning::setUpPanel(Panel& panel, const char* node, const cha
   if (target_prefix) panel.star = panel.node->lookup<eng::ParticleSystem>("star");
 }
 
-void GamePlaySceneCleaning::offerItem(Panel& panel, int k) {
-  busy = false;
-  loop(panel.timeline, numbered("itemAni", k));
-  panel.itemAvailable[k] = true;
+void GamePlaySceneCleaning::offerPanelItem(Panel& panel, int k) {
+  offerItem(panel, k, panel.timeline, numbered("itemAni", k));
 }
 
 void GamePlaySceneCleaning::openDustbin() {
@@ -37,20 +35,20 @@ void GamePlaySceneCleaning::openDustbin() {
   once(dustbin.timeline, "BinCome");
   // clang-format off
   run(seq(
-      wait(1), call([this] { playEffect("sounds/spider-cleaning.mp3"); offerItem(dustbin, 0); })));
+      wait(1), call([this] { playEffect("sounds/spider-cleaning.mp3"); offerPanelItem(dustbin, 0); })));
   // clang-format on
 }
 
 void GamePlaySceneCleaning::openBoard() {
   using namespace eng::act;
   board.node->run(fade_in(2.0));
-  run(seq(wait(2.5), call([this] { offerItem(board, 0); })));
+  run(seq(wait(2.5), call([this] { offerPanelItem(board, 0); })));
 }
 
 void GamePlaySceneCleaning::openTrack() {
   using namespace eng::act;
   track.node->run(fade_in(2.0));
-  run(seq(wait(2.5), call([this] { offerItem(track, 0); })));
+  run(seq(wait(2.5), call([this] { offerPanelItem(track, 0); })));
 }
 
 bool GamePlaySceneCleaning::pickUpItem(eng::Vec2 p) {
@@ -71,7 +69,7 @@ bool GamePlaySceneCleaning::pickUpItem(eng::Vec2 p) {
       // clang-format off
       run(seq(
           wait(1), call([this] { track.star->restart(); }),
-          wait(1), call([this] { offerItem(track, 1); })));
+          wait(1), call([this] { offerPanelItem(track, 1); })));
       // clang-format on
       return true;
     }
@@ -110,7 +108,7 @@ void GamePlaySceneCleaning::landBinItem(int k) {
   if (k < 3) {
     // clang-format off
     run(seq(
-        wait(1.3333), call([this, k, dropped] { dropped(); offerItem(dustbin, k + 1); })));
+        wait(1.3333), call([this, k, dropped] { dropped(); offerPanelItem(dustbin, k + 1); })));
     // clang-format on
     return;
   }
@@ -136,7 +134,7 @@ void GamePlaySceneCleaning::landBoardItem(int k) {
           playEffect("sounds/DustBin/0.mp3");
         }),
         wait(1), call([this] { once(board.timeline, "MirrorCome"); }),
-        wait(1), call([this] { offerItem(board, 4); })));
+        wait(1), call([this] { offerPanelItem(board, 4); })));
     // clang-format on
     return;
   }
@@ -148,7 +146,7 @@ void GamePlaySceneCleaning::landBoardItem(int k) {
     // clang-format off
     run(seq(
         wait(1), call([this] { board.star->restart(); }),
-        wait(1), call([this, k] { playPraise(); offerItem(board, k + 1); })));
+        wait(1), call([this, k] { playPraise(); offerPanelItem(board, k + 1); })));
     // clang-format on
     return;
   }
@@ -173,7 +171,7 @@ void GamePlaySceneCleaning::landTrackItem(int k) {
     run(seq(
         wait(1.3333), call([this, k] {
           track.star->restart();
-          offerItem(track, k + 1);
+          offerPanelItem(track, k + 1);
           if (k == 3) playEffect("sounds/when-nuts-tight.mp3");
         })));
     // clang-format on

@@ -28,7 +28,7 @@ class CleaningPlayer : public JobPlayer {
     auto& job = static_cast<GamePlaySceneCleaning&>(layer);
     if (job.busy) return;
     for (int i = 0; i < 6; ++i) {
-      if (!job.toolAvailable[i]) continue;
+      if (!job.toolBar.itemAvailable[i]) continue;
       shot(std::to_string(i + 1) + "-" + kStages[i]);
       use_tool(job, i, g);
       return;
@@ -57,11 +57,11 @@ class CleaningPlayer : public JobPlayer {
     auto& job = static_cast<GamePlaySceneCleaning&>(layer);
     Offers offers;
     for (int i = 0; i < 6; ++i)
-      if (job.toolAvailable[size_t(i)]) offers.push_back({job.tools[size_t(i)]});
-    if (job.toolAvailable[1])
+      if (job.toolBar.itemAvailable[size_t(i)]) offers.push_back({job.toolBar.items[size_t(i)]});
+    if (job.toolBar.itemAvailable[1])
       for (auto* patch : job.dirt) offers.push_back({patch});
-    if (job.toolAvailable[2]) offers.push_back({job.spider});
-    if (job.toolAvailable[5]) offers.push_back({job.fuelCap});
+    if (job.toolBar.itemAvailable[2]) offers.push_back({job.spider});
+    if (job.toolBar.itemAvailable[5]) offers.push_back({job.fuelCap});
     for (auto* panel : {&job.dustbin, &job.board, &job.track}) offer_items(offers, *panel);
     offer_pictures(offers, job.dustbin.node, {"BinFloor"});
     offer_pictures(offers, job.board.node, {"BoardFrame", "BoardBench"});
@@ -77,7 +77,7 @@ class CleaningPlayer : public JobPlayer {
 
  private:
   static void use_tool(GamePlaySceneCleaning& job, int i, Gestures& g) {
-    eng::Vec2 at = centre(job.tools[i]);
+    eng::Vec2 at = centre(job.toolBar.items[i]);
     switch (i) {
       case 1:  // the brush, over each patch in turn until it is gone
         g.down(at);

@@ -17,7 +17,7 @@ constexpr int kClean = 21;
 }  // namespace
 
 void GamePlaySceneCleaning::rubWithBrush(eng::Vec2 p) {
-  eng::Node* brush = tools[1];
+  eng::Node* brush = toolBar.items[1];
   brush->set_position(p);
   for (int i = 0; i < 3; ++i) {
     if (!brush->bounds().intersects(dirt[i]->bounds())) {
@@ -41,22 +41,22 @@ void GamePlaySceneCleaning::rubWithBrush(eng::Vec2 p) {
   dusterEffect->set_visible(false);
   brushRubCount = 0;
   stopAllEffect();
-  toolAvailable[1] = false;
-  toolDragging[1] = false;
+  toolBar.itemAvailable[1] = false;
+  toolBar.itemDragging[1] = false;
   busy = true;
   playPraise();
   using namespace eng::act;
-  brush->run(move_to(0.3, toolHome[1]));
+  brush->run(move_to(0.3, toolBar.itemHome[1]));
   // clang-format off
   run(seq(
-      wait(0.5), call([this] { tools[1]->set_scale(0.37f); endBurst->restart(); }),
+      wait(0.5), call([this] { toolBar.items[1]->set_scale(0.37f); endBurst->restart(); }),
       wait(2),   call([this] { once(mainTimeline(), "SpidarCome"); }),
       wait(1),   call([this] { offerTool(2); })));
   // clang-format on
 }
 
 void GamePlaySceneCleaning::rubWithDuster(eng::Vec2 p) {
-  eng::Node* duster = tools[2];
+  eng::Node* duster = toolBar.items[2];
   duster->set_position(p);
   if (!spider->bounds().contains(p)) return;
   dusterEffect->set_visible(true);
@@ -68,13 +68,13 @@ void GamePlaySceneCleaning::rubWithDuster(eng::Vec2 p) {
   stopAllEffect();
   dusterRubCount = 0;
   spider->set_opacity(0);
-  toolAvailable[2] = false;
-  toolDragging[2] = false;
+  toolBar.itemAvailable[2] = false;
+  toolBar.itemDragging[2] = false;
   dusterEffect->set_visible(false);
   busy = true;
   playPraise();
   using namespace eng::act;
-  duster->run(move_to(0.3, toolHome[2]));
+  duster->run(move_to(0.3, toolBar.itemHome[2]));
   // clang-format off
   run(seq(
       wait(0.5), call([this] { endBurst->restart(); }),
@@ -88,11 +88,11 @@ void GamePlaySceneCleaning::rubWithDuster(eng::Vec2 p) {
 }
 
 void GamePlaySceneCleaning::fillPetrol(eng::Vec2 p) {
-  eng::Node* nozzle = tools[5];
+  eng::Node* nozzle = toolBar.items[5];
   nozzle->set_position(p);
   if (!nozzle->bounds().intersects(fuelCap->bounds())) return;
-  toolAvailable[5] = false;
-  toolDragging[5] = false;
+  toolBar.itemAvailable[5] = false;
+  toolBar.itemDragging[5] = false;
   busy = true;
   nozzle->set_visible(false);
   using namespace eng::act;

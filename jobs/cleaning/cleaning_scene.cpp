@@ -60,13 +60,12 @@ void GamePlaySceneCleaning::setUpJob() {
   train = rootNode->lookup("TrainBg");
   trainTimeline = eng::Timeline::attach(*train, "cleaningTrain.csb");
   trainTimeline->hold(0);
-  for (int i = 0; i < 6; ++i) tools[i] = rootNode->lookup(numbered("btn", i));
+  for (int i = 0; i < 6; ++i) toolBar.add(rootNode->lookup(numbered("btn", i)));
   for (int i = 0; i < 3; ++i) dirt[i] = rootNode->lookup(numbered("dust", i));
-  selectedTool = 0;
   fuelCap = rootNode->lookup("dummycap");
   spider = rootNode->lookup("spider");
   for (int i = 0; i < 3; ++i) rubEffects[i] = rootNode->lookup(numbered("Brushdust", i));
-  dusterEffect = tools[2]->lookup("spidardust");
+  dusterEffect = toolBar.items[2]->lookup("spidardust");
   setUpPanel(dustbin, "dustbinBg", "cleaningdustbin.csb", 4, nullptr, 0);
   setUpPanel(board, "BoardBg", "cleaningboardRepair.csb", 5, "shadow", 0);
   setUpPanel(track, "TrackBg", "cleaningTrackRepair.csb", 5, "Applyitem", 1);
@@ -81,18 +80,16 @@ void GamePlaySceneCleaning::opening() {
   run(seq(
       wait(1), call([this] { once(mainTimeline(), "ButtonCome"); }),
       wait(2), call([this] {
-        for (int i = 0; i < 6; ++i) toolHome[i] = tools[i]->position();
+        for (int i = 0; i < 6; ++i) toolBar.itemHome[i] = toolBar.items[i]->position();
         loop(mainTimeline(), "btnAni0");
-        toolHome[2] = kDusterHome;
-        toolAvailable[0] = true;
+        toolBar.itemHome[2] = kDusterHome;
+        toolBar.itemAvailable[0] = true;
       })));
   // clang-format on
 }
 
 void GamePlaySceneCleaning::offerTool(int i) {
-  loop(mainTimeline(), numbered("btnAni", i));
-  toolAvailable[i] = true;
-  busy = false;
+  offerItem(toolBar, i, mainTimeline(), numbered("btnAni", i));
 }
 
 void GamePlaySceneCleaning::playPraise() {
@@ -101,29 +98,29 @@ void GamePlaySceneCleaning::playPraise() {
 
 bool GamePlaySceneCleaning::jobTouchBegan(eng::Vec2 p) {
   for (int i = 0; i < 6; ++i) {
-    if (!toolAvailable[i] || !tools[i]->bounds().contains(p)) continue;
+    if (!toolBar.itemAvailable[i] || !toolBar.items[i]->bounds().contains(p)) continue;
     playEffect("sounds/selection.mp3");
     mainTimeline()->stop();
     once(mainTimeline(), numbered("btnEmpty", i));
     switch (i) {
       case 0:
         openDustbin();
-        toolAvailable[0] = false;
+        toolBar.itemAvailable[0] = false;
         break;
       case 3:
         openBoard();
-        toolAvailable[3] = false;
+        toolBar.itemAvailable[3] = false;
         break;
       case 4:
         openTrack();
-        toolAvailable[4] = false;
+        toolBar.itemAvailable[4] = false;
         break;
       case 1:
-        tools[1]->set_scale(0.9f);
+        toolBar.items[1]->set_scale(0.9f);
         [[fallthrough]];
       default:
-        selectedTool = i;
-        toolDragging[i] = true;
+        toolBar.selectedItem = i;
+        toolBar.itemDragging[i] = true;
         return true;
     }
     break;
@@ -133,14 +130,14 @@ bool GamePlaySceneCleaning::jobTouchBegan(eng::Vec2 p) {
 }
 
 void GamePlaySceneCleaning::jobTouchMoved(eng::Vec2 p) {
-  if (toolDragging[1]) rubWithBrush(p);
-  if (toolDragging[2]) rubWithDuster(p);
-  if (toolDragging[5]) fillPetrol(p);
+  if (toolBar.itemDragging[1]) rubWithBrush(p);
+  if (toolBar.itemDragging[2]) rubWithDuster(p);
+  if (toolBar.itemDragging[5]) fillPetrol(p);
   holdItem(p);
 }
 
 void GamePlaySceneCleaning::jobTouchEnded(eng::Vec2) {
-  if (toolDragging[selectedTool]) {
+  if (toolBar.itemDragging[toolBar.selectedItem]) {
     letToolGo();
     return;
   }
@@ -148,12 +145,12 @@ void GamePlaySceneCleaning::jobTouchEnded(eng::Vec2) {
 }
 
 void GamePlaySceneCleaning::letToolGo() {
-  int tool = selectedTool;
-  toolDragging[tool] = false;
+  int tool = toolBar.selectedItem;
+  toolBar.itemDragging[tool] = false;
   for (auto* effect : rubEffects) effect->set_visible(false);
   dusterEffect->set_visible(false);
-  snapBack(tools[tool], toolHome[tool], [this, tool] {
-    if (tool == 1) tools[1]->set_scale(0.37f);
+  snapBack(toolBar.items[tool], toolBar.itemHome[tool], [this, tool] {
+    if (tool == 1) toolBar.items[1]->set_scale(0.37f);
     loop(mainTimeline(), numbered("btnAni", tool));
   });
 }

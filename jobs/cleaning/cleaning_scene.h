@@ -31,11 +31,10 @@ class GamePlaySceneCleaning : public JobScene {
     eng::ParticleSystem* star = nullptr;
   };
 
-  std::array<eng::Node*, 6> tools{};
-  std::array<bool, 6> toolAvailable{};
-  std::array<bool, 6> toolDragging{};
-  int selectedTool = 0;
-  std::array<eng::Vec2, 6> toolHome{};
+  // The six tools "btn" + i, tapped or dragged: tools, toolAvailable, toolDragging,
+  // selectedTool and toolHome are its items, itemAvailable, itemDragging, selectedItem and
+  // itemHome.
+  framework::DragItems toolBar;
   int brushRubCount = 0, dusterRubCount = 0;
   std::array<eng::Node*, 3> dirt{};
   std::array<bool, 3> dirtClean{};
@@ -83,5 +82,5 @@ class GamePlaySceneCleaning : public JobScene {
   void landBinItem(int k);
   void landBoardItem(int k);
   void landTrackItem(int k);
-  void offerItem(Panel& panel, int k);
+  void offerPanelItem(Panel& panel, int k);
 };

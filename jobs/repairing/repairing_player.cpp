@@ -32,9 +32,9 @@ class RepairingPlayer : public JobPlayer {
   void next(eng::Node& layer, Gestures& g,
             const std::function<void(const std::string&)>& shot) override {
     auto& job = static_cast<GamePlaySceneRepairing&>(layer);
-    if (job.toolDragging[1]) {  // halfway over the crack
+    if (job.toolBar.itemDragging[1]) {  // halfway over the crack
       shot("painting");
-      eng::Vec2 at = centre(job.toolTargets[1]);
+      eng::Vec2 at = centre(job.toolBar.targets[1]);
       g.scrub(at, kRubs - kRubs / 2);
       g.up(at);
       g.pause(2);
@@ -67,8 +67,9 @@ class RepairingPlayer : public JobPlayer {
     auto& job = static_cast<GamePlaySceneRepairing&>(layer);
     Offers offers;
     for (int i = 0; i < GamePlaySceneRepairing::kTools; ++i)
-      if (job.toolAvailable[size_t(i)])
-        offers.insert(offers.end(), {{job.tools[size_t(i)]}, {job.toolTargets[size_t(i)]}});
+      if (job.toolBar.itemAvailable[size_t(i)])
+        offers.insert(offers.end(),
+                      {{job.toolBar.items[size_t(i)]}, {job.toolBar.targets[size_t(i)]}});
     offer_items(offers, job.battery);
     offer_items(offers, job.light);
     offer_pictures(offers, job.battery.node, {"Box"});
@@ -104,9 +105,9 @@ class RepairingPlayer : public JobPlayer {
   static bool repair(GamePlaySceneRepairing& job, Gestures& g,
                      const std::function<void(const std::string&)>& shot) {
     for (int i = 0; i < GamePlaySceneRepairing::kTools; ++i) {
-      if (!job.toolAvailable[i]) continue;
+      if (!job.toolBar.itemAvailable[i]) continue;
       shot(std::to_string(i + 1) + "-" + kTools[i]);
-      eng::Vec2 from = centre(job.tools[i]), to = centre(job.toolTargets[i]);
+      eng::Vec2 from = centre(job.toolBar.items[i]), to = centre(job.toolBar.targets[i]);
       g.down(from);
       g.move_to(from, to, 15);
       if (i == 1) {

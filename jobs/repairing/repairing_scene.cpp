@@ -63,12 +63,9 @@ void GamePlaySceneRepairing::setUpJob() {
   flag = rootNode->lookup("flag");
   crack = rootNode->lookup("crack");
   for (int i = 0; i < kTools; ++i) {
-    tools[i] = rootNode->lookup(numbered("btn", i));
-    toolTargets[i] = rootNode->lookup(numbered("dummy", i));
-    toolAvailable[i] = toolDragging[i] = false;
+    toolBar.add(rootNode->lookup(numbered("btn", i)), rootNode->lookup(numbered("dummy", i)));
   }
-  selectedTool = 0;
-  paint = tools[1]->lookup("Paint");
+  paint = toolBar.items[1]->lookup("Paint");
   setUpTrays();
   setUpDecoration();
 }
@@ -97,9 +94,9 @@ void GamePlaySceneRepairing::opening() {
     playAnimation(flag, 26, "Flag/", 0.1f, -1, false);
   };
   auto offerFirstTool = [this] {
-    for (int i = 0; i < kTools; ++i) toolHome[i] = tools[i]->position();
+    for (int i = 0; i < kTools; ++i) toolBar.itemHome[i] = toolBar.items[i]->position();
     loop(rootTimeline(), "btnAni0");
-    toolAvailable[0] = true;
+    toolBar.itemAvailable[0] = true;
   };
   // clang-format off
   run(seq(

@@ -51,12 +51,10 @@ class GamePlaySceneRepairing : public JobScene {
   eng::Node* train = nullptr;
   eng::Node* girl = nullptr;
   eng::Node* crack = nullptr;
-  std::array<eng::Node*, kTools> tools{};
-  std::array<eng::Node*, kTools> toolTargets{};
-  std::array<bool, kTools> toolAvailable{};
-  std::array<bool, kTools> toolDragging{};
-  int selectedTool = 0;
-  std::array<eng::Vec2, kTools> toolHome{};
+  // The four tools "btn" + i, each dragged onto its place "dummy" + i: tools, toolTargets,
+  // toolAvailable, toolDragging, selectedTool and toolHome are its items, targets,
+  // itemAvailable, itemDragging, selectedItem and itemHome.
+  framework::DragItems toolBar;
   eng::Node* paint = nullptr;
   bool rubbing = false;
   Tray battery, light;

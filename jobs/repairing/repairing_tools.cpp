@@ -21,23 +21,23 @@ constexpr int kPainted = 21;
 
 bool GamePlaySceneRepairing::pickUpTool(eng::Vec2 p) {
   for (int i = 0; i < kTools; ++i) {
-    if (!toolAvailable[i] || !tools[i]->bounds().contains(p)) continue;
+    if (!toolBar.itemAvailable[i] || !toolBar.items[i]->bounds().contains(p)) continue;
     playEffect("sounds/selection.mp3");
     rootTimeline()->stop();
     once(rootTimeline(), numbered("btnEmpty", i));
-    selectedTool = i;
-    if (i == 1) tools[1]->set_scale(0.8f);
-    toolDragging[i] = true;
+    toolBar.selectedItem = i;
+    if (i == 1) toolBar.items[1]->set_scale(0.8f);
+    toolBar.itemDragging[i] = true;
     return true;
   }
   return false;
 }
 
 void GamePlaySceneRepairing::holdTool(eng::Vec2 p) {
-  int t = selectedTool;
-  if (!toolDragging[t]) return;
-  tools[t]->set_position(p);
-  if (!toolTargets[t]->bounds().contains(p)) return;
+  int t = toolBar.selectedItem;
+  if (!toolBar.itemDragging[t]) return;
+  toolBar.items[t]->set_position(p);
+  if (!toolBar.targets[t]->bounds().contains(p)) return;
   switch (t) {
     case 0:
       dropBattery();
@@ -54,19 +54,19 @@ void GamePlaySceneRepairing::holdTool(eng::Vec2 p) {
 }
 
 void GamePlaySceneRepairing::letToolGo() {
-  int t = selectedTool;
-  if (!toolDragging[t]) return;
-  toolDragging[t] = false;
+  int t = toolBar.selectedItem;
+  if (!toolBar.itemDragging[t]) return;
+  toolBar.itemDragging[t] = false;
   paint->set_visible(false);
-  snapBack(tools[t], toolHome[t], [this, t] {
-    if (t == 1) tools[1]->set_scale(0.33f);
+  snapBack(toolBar.items[t], toolBar.itemHome[t], [this, t] {
+    if (t == 1) toolBar.items[1]->set_scale(0.33f);
     loop(rootTimeline(), numbered("btnAni", t));
   });
 }
 
 void GamePlaySceneRepairing::dropBattery() {
   using namespace eng::act;
-  toolAvailable[0] = toolDragging[0] = false;
+  toolBar.itemAvailable[0] = toolBar.itemDragging[0] = false;
   busy = true;
   once(rootTimeline(), "EngineShow");
   playEffect("sounds/battery-placing.mp3");
@@ -78,9 +78,7 @@ void GamePlaySceneRepairing::dropBattery() {
         once(battery.timeline, "TrayCome");
       }),
       wait(1.3333), call([this] {
-        loop(battery.timeline, "itemAni0");
-        busy = false;
-        battery.itemAvailable[0] = true;
+        offerItem(battery, 0, battery.timeline, "itemAni0");
       })));
   // clang-format on
 }
@@ -100,26 +98,24 @@ void GamePlaySceneRepairing::rub() {
   crack->set_opacity(0);
   rubbing = false;
   paint->set_visible(false);
-  toolAvailable[1] = toolDragging[1] = false;
+  toolBar.itemAvailable[1] = toolBar.itemDragging[1] = false;
   busy = true;
   playEffect("sounds/when-do-train-colour.mp3");
-  tools[1]->run(move_to(0.5, toolHome[1]));
+  toolBar.items[1]->run(move_to(0.5, toolBar.itemHome[1]));
   // clang-format off
   run(seq(
-      wait(0.5), call([this] { tools[1]->set_scale(0.33f); endBurst->restart(); }),
+      wait(0.5), call([this] { toolBar.items[1]->set_scale(0.33f); endBurst->restart(); }),
       wait(2),   call([this] {
-        busy = false;
-        loop(rootTimeline(), "btnAni2");
-        toolAvailable[2] = true;
+        offerItem(toolBar, 2, rootTimeline(), "btnAni2");
       })));
   // clang-format on
 }
 
 void GamePlaySceneRepairing::dropLight() {
   using namespace eng::act;
-  toolAvailable[2] = toolDragging[2] = false;
+  toolBar.itemAvailable[2] = toolBar.itemDragging[2] = false;
   busy = true;
-  tools[2]->set_visible(false);
+  toolBar.items[2]->set_visible(false);
   // clang-format off
   run(seq(
       wait(0),      call([this] { light.node->set_visible(true); light.node->run(fade_in(2)); }),
@@ -128,18 +124,16 @@ void GamePlaySceneRepairing::dropLight() {
         once(light.timeline, "TrayCome");
       }),
       wait(1.3333), call([this] {
-        loop(light.timeline, "itemAni0");
-        busy = false;
-        light.itemAvailable[0] = true;
+        offerItem(light, 0, light.timeline, "itemAni0");
       })));
   // clang-format on
 }
 
 void GamePlaySceneRepairing::dropFlag() {
   using namespace eng::act;
-  toolAvailable[3] = toolDragging[3] = false;
+  toolBar.itemAvailable[3] = toolBar.itemDragging[3] = false;
   busy = true;
-  tools[3]->set_visible(false);
+  toolBar.items[3]->set_visible(false);
   once(trainTimeline_, "FlagApply");
   playEffect("sounds/drag-bulb.mp3");
   auto decorationOpens = [this] {

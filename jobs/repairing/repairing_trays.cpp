@@ -101,11 +101,7 @@ void GamePlaySceneRepairing::landBattery(int k) {
   once(battery.timeline, numbered("itemDrop", k));
   playEffect("sounds/battery-placing.mp3");
   auto offer = [this](int next) {
-    return [this, next] {
-      busy = false;
-      loop(battery.timeline, numbered("itemAni", next));
-      battery.itemAvailable[next] = true;
-    };
+    return [this, next] { offerItem(battery, next, battery.timeline, numbered("itemAni", next)); };
   };
   if (k != 2 && k != 5) {
     run(seq(wait(1), call(offer(k + 1))));
@@ -132,11 +128,7 @@ void GamePlaySceneRepairing::landBattery(int k) {
     battery.node->run(fade_out(2));
     playEffect("sounds/when-magnifier-done.mp3");
   };
-  auto brushOffered = [this] {
-    busy = false;
-    loop(rootTimeline(), "btnAni1");
-    toolAvailable[1] = true;
-  };
+  auto brushOffered = [this] { offerItem(toolBar, 1, rootTimeline(), "btnAni1"); };
   // clang-format off
   run(seq(
       wait(1),   call(trayFull),
@@ -158,11 +150,7 @@ void GamePlaySceneRepairing::landLight(int k) {
     playDecoSound();
   });
   auto offer = [this](int next) {
-    return [this, next] {
-      busy = false;
-      loop(light.timeline, numbered("itemAni", next));
-      light.itemAvailable[next] = true;
-    };
+    return [this, next] { offerItem(light, next, light.timeline, numbered("itemAni", next)); };
   };
   if (k == 0) {
     // clang-format off
@@ -188,9 +176,7 @@ void GamePlaySceneRepairing::landLight(int k) {
   };
   auto flagOffered = [this] {
     loop(trainTimeline_, "TrainAni1");
-    busy = false;
-    loop(rootTimeline(), "btnAni3");
-    toolAvailable[3] = true;
+    offerItem(toolBar, 3, rootTimeline(), "btnAni3");
   };
   // clang-format off
   run(seq(

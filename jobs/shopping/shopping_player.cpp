@@ -1,7 +1,6 @@
 // Plays the shopping job as a child would: waits for a star, then drags the good under it
 // into the customer's trolley.
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "engine/scene.h"
@@ -66,13 +65,12 @@ class ShoppingPlayer : public JobPlayer {
   std::vector<Held> held(eng::Node& layer) const override {
     auto& job = static_cast<GamePlaySceneShopping&>(layer);
     std::vector<Held> held;
-    for (auto [items, dragging, selected] :
-         {std::tuple{&job.girlItems, &job.girlItemDragging, job.selectedGirlItem},
-          std::tuple{&job.boyItems, &job.boyItemDragging, job.selectedBoyItem}}) {
-      if (!(*dragging)[size_t(selected)]) continue;
-      Held h{(*items)[size_t(selected)], {}};
-      for (auto* goods : {&job.girlItems, &job.boyItems})
-        for (eng::Node* good : *goods)
+    for (auto* goods : {&job.girlGoods, &job.boyGoods}) {
+      int k = goods->held();
+      if (k < 0) continue;
+      Held h{goods->items[size_t(k)], {}};
+      for (auto* all : {&job.girlGoods, &job.boyGoods})
+        for (eng::Node* good : all->items)
           if (good != h.item) h.fellows.push_back(good);
       held.push_back(std::move(h));
     }

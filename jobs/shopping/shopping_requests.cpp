@@ -13,9 +13,9 @@ using framework::random_sound;
 void GamePlaySceneShopping::land(Customer& c, int k) {
   using namespace eng::act;
   using namespace shopping;
-  c.available[k] = false;
-  c.dragging[k] = false;
-  c.items[k]->set_z_order(heldZ_);  // into the trolley, under its front
+  c.goods->itemAvailable[k] = false;
+  c.goods->itemDragging[k] = false;
+  c.goods->items[k]->set_z_order(heldZ_);  // into the trolley, under its front
   handPointer->set_visible(false);
   busy = true;
   once(mainTimelines[0], numbered(c.dropAnimation, k));
@@ -32,7 +32,7 @@ void GamePlaySceneShopping::land(Customer& c, int k) {
         endBurst->restart();
         if (last) return;
         busy = false;
-        c.star->set_position(c.home[k + 1]);
+        c.star->set_position(c.goods->itemHome[k + 1]);
       }),
       !last ? askFor(c, k + 1) : c.isGirl ? handOver() : ending()));
   // clang-format on
@@ -58,7 +58,7 @@ eng::ActionPtr GamePlaySceneShopping::askFor(Customer& c, int item) {
 void GamePlaySceneShopping::offer(Customer& c, int item) {
   busy = false;
   c.star->set_visible(true);
-  c.available[item] = true;
+  c.goods->itemAvailable[item] = true;
 }
 
 eng::ActionPtr GamePlaySceneShopping::handOver() {

@@ -67,20 +67,17 @@ void GamePlaySceneShopping::setUpJob() {
   girlBubble = rootNode->lookup("GirlPopUpBg");
   girlBubbleTimeline_ = paused(girlBubble, "shoppingGirlPop.csb");
   for (int i = 0; i < kItems; ++i) {
-    girlItems[i] = rootNode->lookup(numbered("girlitem", i + 1));
-    boyItems[i] = rootNode->lookup(numbered("boyitem", i + 1));
-    girlItemAvailable[i] = boyItemAvailable[i] = false;
-    girlItemDragging[i] = boyItemDragging[i] = false;
-    girlItemHome[i] = girlItems[i]->position();
-    boyItemHome[i] = boyItems[i]->position();
-    goodsZ_.push_back(girlItems[i]->z_order());
-    goodsZ_.push_back(boyItems[i]->z_order());
+    girlGoods.add(rootNode->lookup(numbered("girlitem", i + 1)));
+    boyGoods.add(rootNode->lookup(numbered("boyitem", i + 1)));
+    goodsZ_.push_back(girlGoods.itemZ.back());
+    goodsZ_.push_back(boyGoods.itemZ.back());
   }
-  selectedGirlItem = selectedBoyItem = 0;
   boyTrolley = rootNode->lookup("Boytrollyfront");
   girlTrolley = rootNode->lookup("trollyfront");
   boyStar = rootNode->lookup("boystar");
   girlStar = rootNode->lookup("girlstar");
+  girl_ = {&girlGoods, girlTrolley, girlStar, girlB_, girlBubbleTimeline_, "girlitemDrop", true};
+  boy_ = {&boyGoods, boyTrolley, boyStar, boyB_, boyBubbleTimeline_, "BoyitemDrop", false};
   // A star pulses so that the good to take catches the eye.
   using namespace eng::act;
   for (auto* star : {boyStar, girlStar})

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/action.h"
+#include "framework/drag_items.h"
 #include "framework/job_scene.h"
 
 class GamePlaySceneShopping : public JobScene {
@@ -28,11 +29,10 @@ class GamePlaySceneShopping : public JobScene {
   eng::Node* boy = nullptr;
   eng::Node* girlBubble = nullptr;
   eng::Node* boyBubble = nullptr;
-  std::array<eng::Node*, kItems> girlItems{}, boyItems{};
-  std::array<bool, kItems> girlItemAvailable{}, boyItemAvailable{};
-  std::array<bool, kItems> girlItemDragging{}, boyItemDragging{};
-  int selectedGirlItem = 0, selectedBoyItem = 0;
-  std::array<eng::Vec2, kItems> girlItemHome{}, boyItemHome{};
+  // The seven goods each customer asks for, dragged into her or his trolley: girlItems,
+  // girlItemAvailable, girlItemDragging, selectedGirlItem and girlItemHome (and the boy's) are
+  // girlGoods' (boyGoods') items, itemAvailable, itemDragging, selectedItem and itemHome.
+  framework::DragItems girlGoods, boyGoods;
   eng::Node* girlTrolley = nullptr;
   eng::Node* boyTrolley = nullptr;
   eng::Node* girlStar = nullptr;
@@ -49,19 +49,15 @@ class GamePlaySceneShopping : public JobScene {
   void openLevelUp() override;
 
  private:
-  // The girl and the boy are alike; this names one customer's members.
+  // The girl and the boy are alike: one customer, set up with the job.
   struct Customer {
-    std::array<eng::Node*, kItems>& items;
-    std::array<bool, kItems>& available;
-    std::array<bool, kItems>& dragging;
-    int& selected;
-    std::array<eng::Vec2, kItems>& home;
-    eng::Node*& trolley;
-    eng::Node*& star;
-    eng::Timeline*& character;  // timeline B: walking, asking, the happy jump
-    eng::Timeline*& bubble;
-    const char* dropAnimation;
-    bool isGirl;
+    framework::DragItems* goods = nullptr;
+    eng::Node* trolley = nullptr;
+    eng::Node* star = nullptr;
+    eng::Timeline* character = nullptr;  // timeline B: walking, asking, the happy jump
+    eng::Timeline* bubble = nullptr;
+    const char* dropAnimation = nullptr;
+    bool isGirl = false;
   };
 
   bool pickUp(Customer& c, int i, eng::Vec2 point);
@@ -88,11 +84,5 @@ class GamePlaySceneShopping : public JobScene {
   std::vector<int> goodsZ_;
   int heldZ_ = 0;
 
-  Customer girl_{
-      girlItems,   girlItemAvailable, girlItemDragging, selectedGirlItem,    girlItemHome,
-      girlTrolley, girlStar,          girlB_,           girlBubbleTimeline_, "girlitemDrop",
-      true};
-  Customer boy_{boyItems,   boyItemAvailable, boyItemDragging, selectedBoyItem,    boyItemHome,
-                boyTrolley, boyStar,          boyB_,           boyBubbleTimeline_, "BoyitemDrop",
-                false};
+  Customer girl_, boy_;
 };

@@ -11,13 +11,13 @@ bool GamePlaySceneShopping::jobTouchBegan(eng::Vec2 point) {
 }
 
 bool GamePlaySceneShopping::pickUp(Customer& c, int i, eng::Vec2 point) {
-  if (!c.available[i] || !c.items[i]->bounds().contains(point)) return false;
+  if (!c.goods->itemAvailable[i] || !c.goods->items[i]->bounds().contains(point)) return false;
   c.star->set_visible(false);
   handPointer->set_visible(true);
-  c.selected = i;
-  c.dragging[i] = true;
-  heldZ_ = c.items[i]->z_order();
-  c.items[i]->set_z_order(framework::raisedZ(goodsZ_));
+  c.goods->selectedItem = i;
+  c.goods->itemDragging[i] = true;
+  heldZ_ = c.goods->items[i]->z_order();
+  c.goods->items[i]->set_z_order(framework::raisedZ(goodsZ_));
   return true;
 }
 
@@ -27,9 +27,9 @@ void GamePlaySceneShopping::jobTouchMoved(eng::Vec2 point) {
 }
 
 void GamePlaySceneShopping::hold(Customer& c, eng::Vec2 point) {
-  int k = c.selected;
-  if (!c.dragging[k]) return;
-  c.items[k]->set_position(point);
+  int k = c.goods->selectedItem;
+  if (!c.goods->itemDragging[k]) return;
+  c.goods->items[k]->set_position(point);
   if (c.trolley->bounds().contains(point)) land(c, k);
 }
 
@@ -39,15 +39,15 @@ void GamePlaySceneShopping::jobTouchEnded(eng::Vec2) {
 }
 
 void GamePlaySceneShopping::letGo(Customer& c) {
-  int k = c.selected;
-  if (!c.dragging[k]) return;
+  int k = c.goods->selectedItem;
+  if (!c.goods->itemDragging[k]) return;
   // Like the common snap-back, but the sounds play on: the shop's release leaves them alone.
   busy = true;
   handPointer->set_visible(false);
-  c.dragging[k] = false;
-  eng::Node* item = c.items[k];
+  c.goods->itemDragging[k] = false;
+  eng::Node* item = c.goods->items[k];
   int z = heldZ_;
-  item->run(eng::act::seq(eng::act::move_to(0.3, c.home[k]),
+  item->run(eng::act::seq(eng::act::move_to(0.3, c.goods->itemHome[k]),
                           eng::act::call([item, z] { item->set_z_order(z); })));
   eng::Node* star = c.star;
   run(eng::act::seq(eng::act::wait(0.5), eng::act::call([this, star] {

@@ -47,10 +47,11 @@ class TrainInnerPlayer : public JobPlayer {
     for (auto* panel : {&job.gearPanel, &job.steeringPanel, &job.wirePanel, &job.keyPanel})
       panelOpen = panelOpen || seen(panel->node);
     for (int i = 0; i < GamePlaySceneTrainInner::kButtons; ++i)
-      if (job.buttonAvailable[size_t(i)] || (!job.buttonAvailable[0] && !panelOpen))
+      if (job.buttonBar.itemAvailable[size_t(i)] || (!job.buttonBar.itemAvailable[0] && !panelOpen))
         offers.push_back(
-            {job.buttons[size_t(i)], i >= 2 ? Offer::Kind::button : Offer::Kind::item});
-    if (job.buttonAvailable[0] || job.buttonAvailable[1]) offers.push_back({job.dust});
+            {job.buttonBar.items[size_t(i)], i >= 2 ? Offer::Kind::button : Offer::Kind::item});
+    if (job.buttonBar.itemAvailable[0] || job.buttonBar.itemAvailable[1])
+      offers.push_back({job.dust});
     for (auto* panel : {&job.gearPanel, &job.steeringPanel, &job.wirePanel})
       offer_items(offers, *panel);
     if (job.tickReady) {
@@ -80,22 +81,22 @@ class TrainInnerPlayer : public JobPlayer {
  private:
   bool act(GamePlaySceneTrainInner& job, Gestures& g,
            const std::function<void(const std::string&)>& shot) {
-    if (job.buttonAvailable[0]) {
+    if (job.buttonBar.itemAvailable[0]) {
       shot("1-shower");
-      g.drag(centre(job.buttons[0]), centre(job.dust), 20);
+      g.drag(centre(job.buttonBar.items[0]), centre(job.dust), 20);
       return true;
     }
-    if (job.buttonAvailable[1]) {
+    if (job.buttonBar.itemAvailable[1]) {
       shot("2-sponge");
       eng::Vec2 mud = centre(job.dust);
-      g.down(centre(job.buttons[1]));
-      g.move_to(centre(job.buttons[1]), mud, 10);
+      g.down(centre(job.buttonBar.items[1]));
+      g.move_to(centre(job.buttonBar.items[1]), mud, 10);
       g.scrub(mud, kRubs);
       g.up(mud);
       return true;
     }
     if (int i = offeredPanelButton(job); i >= 0) {
-      g.tap(centre(job.buttons[i]));
+      g.tap(centre(job.buttonBar.items[i]));
       return true;
     }
     if (placeOne(job.gearPanel, g, shot, "3-gears") ||
@@ -110,7 +111,7 @@ class TrainInnerPlayer : public JobPlayer {
 
   static int offeredPanelButton(GamePlaySceneTrainInner& job) {
     for (int i = 2; i < GamePlaySceneTrainInner::kButtons; ++i)
-      if (job.buttonAvailable[i]) return i;
+      if (job.buttonBar.itemAvailable[i]) return i;
     return -1;
   }
 

@@ -63,9 +63,8 @@ void GamePlaySceneTrainInner::setUpJob() {
   secondBackTimeline = paused(back, "TrainInnerBack.csb");
   dust = back->lookup(numbered("dust", 1));
   dustEffect = back->lookup("dustpar");
-  for (int i = 0; i < kButtons; ++i) buttons[i] = rootNode->lookup(numbered("btn", i));
-  selectedButton = 0;
-  buttonHome[0] = kShowerHome;
+  for (int i = 0; i < kButtons; ++i) buttonBar.add(rootNode->lookup(numbered("btn", i)));
+  buttonBar.itemHome[0] = kShowerHome;
 
   setUpPanel(gearPanel, "gearBg", "TrainInnerGear.csb");
   gearStar = gearPanel.node->lookup<eng::ParticleSystem>("star");
@@ -105,14 +104,12 @@ void GamePlaySceneTrainInner::opening() {
   using namespace eng::act;
   // clang-format off
   run(seq(
-      wait(1), call([this] { loop(rootTimeline(), "btnAni0"); buttonAvailable[0] = true; })));
+      wait(1), call([this] { loop(rootTimeline(), "btnAni0"); buttonBar.itemAvailable[0] = true; })));
   // clang-format on
 }
 
 void GamePlaySceneTrainInner::offerButton(int i) {
-  busy = false;
-  loop(rootTimeline(), numbered("btnAni", i));
-  buttonAvailable[i] = true;
+  offerItem(buttonBar, i, rootTimeline(), numbered("btnAni", i));
 }
 
 void GamePlaySceneTrainInner::playPuttingSound() {
@@ -144,11 +141,12 @@ void GamePlaySceneTrainInner::jobTouchEnded(eng::Vec2) {
 }
 
 void GamePlaySceneTrainInner::letButtonGo() {
-  int i = selectedButton;
-  if (!buttonDragging[i]) return;
-  buttonDragging[i] = false;
+  int i = buttonBar.selectedItem;
+  if (!buttonBar.itemDragging[i]) return;
+  buttonBar.itemDragging[i] = false;
   dustEffect->set_visible(false);
-  snapBack(buttons[i], buttonHome[i], [this, i] { loop(rootTimeline(), numbered("btnAni", i)); });
+  snapBack(buttonBar.items[i], buttonBar.itemHome[i],
+           [this, i] { loop(rootTimeline(), numbered("btnAni", i)); });
 }
 
 void GamePlaySceneTrainInner::letPanelItemGo() {

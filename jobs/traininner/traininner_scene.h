@@ -40,11 +40,10 @@ class GamePlaySceneTrainInner : public JobScene {
   eng::Node* dust = nullptr;
   eng::Node* dustEffect = nullptr;
 
-  std::array<eng::Node*, kButtons> buttons{};
-  std::array<bool, kButtons> buttonAvailable{};
-  std::array<bool, kButtons> buttonDragging{};
-  int selectedButton = 0;
-  std::array<eng::Vec2, kButtons> buttonHome{};
+  // The station buttons and the two cleaning tools "btn" + i, tapped or dragged: buttons,
+  // buttonAvailable, buttonDragging, selectedButton and buttonHome are its items,
+  // itemAvailable, itemDragging, selectedItem and itemHome.
+  framework::DragItems buttonBar;
   bool spongeSoundOn = false;
 
   // Gears: items "item" + k, targets the gear places "shadow" + k.

@@ -19,13 +19,13 @@ constexpr int kClean = 21;
 }  // namespace
 
 bool GamePlaySceneTrainInner::pressButton(int i, eng::Vec2 p) {
-  if (!buttonAvailable[i] || !buttons[i]->bounds().contains(p)) return false;
+  if (!buttonBar.itemAvailable[i] || !buttonBar.items[i]->bounds().contains(p)) return false;
   playEffect("sounds/selection.mp3");
   rootTimeline()->stop();
   once(rootTimeline(), numbered("btnEmpty", i));
   if (i < 2) {
-    selectedButton = i;
-    buttonDragging[i] = true;
+    buttonBar.selectedItem = i;
+    buttonBar.itemDragging[i] = true;
     return true;
   }
   // A panel fades in; touches stay open meanwhile, as nothing in it is offered yet.
@@ -42,19 +42,19 @@ bool GamePlaySceneTrainInner::pressButton(int i, eng::Vec2 p) {
     default:
       openKey();
   }
-  buttonAvailable[i] = false;
+  buttonBar.itemAvailable[i] = false;
   return false;
 }
 
 void GamePlaySceneTrainInner::moveTool(eng::Vec2 p) {
-  int i = selectedButton;
-  if (!buttonDragging[i]) return;
-  buttons[i]->set_position(p);
+  int i = buttonBar.selectedItem;
+  if (!buttonBar.itemDragging[i]) return;
+  buttonBar.items[i]->set_position(p);
   if (i == 0) {
     if (dust->bounds().contains(p)) showerOnDirt();
     return;
   }
-  if (buttons[1]->bounds().intersects(dust->bounds())) {
+  if (buttonBar.items[1]->bounds().intersects(dust->bounds())) {
     rubWithSponge();
   } else {
     dustEffect->set_visible(false);
@@ -63,13 +63,13 @@ void GamePlaySceneTrainInner::moveTool(eng::Vec2 p) {
 
 void GamePlaySceneTrainInner::showerOnDirt() {
   using namespace eng::act;
-  buttonAvailable[0] = false;
-  buttonDragging[0] = false;
+  buttonBar.itemAvailable[0] = false;
+  buttonBar.itemDragging[0] = false;
   busy = true;
   once(rootTimeline(), "ShowerWorking");
   playEffect("sounds/hand-shower.mp3", true);
   auto buttonsCame = [this] {
-    for (int i = 1; i < kButtons; ++i) buttonHome[i] = buttons[i]->position();
+    for (int i = 1; i < kButtons; ++i) buttonBar.itemHome[i] = buttonBar.items[i]->position();
     offerButton(1);
   };
   // clang-format off
@@ -96,11 +96,11 @@ void GamePlaySceneTrainInner::rubWithSponge() {
   dust->set_opacity(0);
   dustEffect->set_visible(false);
   spongeSoundOn = false;
-  buttonAvailable[1] = false;
-  buttonDragging[1] = false;
+  buttonBar.itemAvailable[1] = false;
+  buttonBar.itemDragging[1] = false;
   busy = true;
   playEffect("sounds/cleaning-with-sponge1.mp3");
-  buttons[1]->run(move_to(0.3, buttonHome[1]));
+  buttonBar.items[1]->run(move_to(0.3, buttonBar.itemHome[1]));
   // clang-format off
   run(seq(
       wait(0.5), call([this] { endBurst->restart(); playPuttingSound(); }),

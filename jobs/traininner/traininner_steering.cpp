@@ -24,9 +24,7 @@ const eng::Vec2 kTrayBurst{458.27f, 366.74f};
 void GamePlaySceneTrainInner::openSteering() {
   using namespace eng::act;
   auto offerFirst = [this] {
-    busy = false;
-    loop(steeringPanel.timeline, "stringitemAni0");
-    steeringPanel.itemAvailable[0] = true;
+    offerItem(steeringPanel, 0, steeringPanel.timeline, "stringitemAni0");
   };
   steeringPanel.node->run(fade_in(2));
   // clang-format off
@@ -56,11 +54,7 @@ void GamePlaySceneTrainInner::landTrayItem(int k) {
     cornerBurst->restart();
     playPuttingSound();
   };
-  auto offerSecond = [this, t] {
-    busy = false;
-    loop(t, numbered("stringitemAni", 1));
-    steeringPanel.itemAvailable[1] = true;
-  };
+  auto offerSecond = [this, t] { offerItem(steeringPanel, 1, t, numbered("stringitemAni", 1)); };
   auto offerTick = [this] {
     busy = false;
     tickButton->set_visible(true);

@@ -15,11 +15,7 @@ using steps::once;
 
 void GamePlaySceneTrainInner::openWires() {
   using namespace eng::act;
-  auto offerFirst = [this] {
-    busy = false;
-    loop(wirePanel.timeline, "itemAni0");
-    wirePanel.itemAvailable[0] = true;
-  };
+  auto offerFirst = [this] { offerItem(wirePanel, 0, wirePanel.timeline, "itemAni0"); };
   wirePanel.node->run(fade_in(2));
   run(seq(wait(2.3333), call(offerFirst)));
 }
@@ -61,9 +57,7 @@ void GamePlaySceneTrainInner::landWire(int k) {
   };
   if (k < 2) {
     auto offerNext = [this, k] {
-      busy = false;
-      loop(wirePanel.timeline, numbered("itemAni", k + 1));
-      wirePanel.itemAvailable[k + 1] = true;
+      offerItem(wirePanel, k + 1, wirePanel.timeline, numbered("itemAni", k + 1));
     };
     run(seq(wait(1), call(joined), call(offerNext)));
     return;

@@ -27,10 +27,10 @@ class CleaningTest : public testing_support::GameTest {
   // Skips to the moment tool i is offered.
   void offer_only(int i) {
     seconds(3);
-    job_->toolAvailable.fill(false);
-    job_->toolAvailable[i] = true;
+    job_->toolBar.itemAvailable.assign(6, false);
+    job_->toolBar.itemAvailable[i] = true;
   }
-  bool offered(int i) const { return job_->toolAvailable[i]; }
+  bool offered(int i) const { return job_->toolBar.itemAvailable[i]; }
   // Times of the "effect" events for a sound.
   std::vector<double> effect_times(const std::string& path) const {
     std::vector<double> out;
@@ -46,14 +46,14 @@ TEST_F(CleaningTest, TheOpeningOffersToolZeroAfterThreeSecondsAndNothingAnswersB
   EXPECT_EQ(effect_times("sounds/cleaningstart.mp3"), std::vector<double>{0});
   seconds(1);
   EXPECT_NEAR(anim_time("ButtonCome"), 1.0, 1e-9);
-  tap(centre(job_->tools[0]));
+  tap(centre(job_->toolBar.items[0]));
   seconds(1.9 - 2.0 / 30);
   EXPECT_FALSE(offered(0));
   EXPECT_EQ(effect_times("sounds/selection.mp3").size(), 0u);
   seconds(0.1);
   EXPECT_TRUE(offered(0));
   EXPECT_NEAR(anim_time("btnAni0"), 3.0, 1e-9);
-  EXPECT_EQ(job_->toolHome[2], (eng::Vec2{365.33f, 91.43f}));
+  EXPECT_EQ(job_->toolBar.itemHome[2], (eng::Vec2{365.33f, 91.43f}));
 }
 
 TEST_F(CleaningTest, TheOpeningsStepsLoopWhereTheChildMustSeeThemMove) {
@@ -71,9 +71,9 @@ TEST_F(CleaningTest, TheOpeningsStepsLoopWhereTheChildMustSeeThemMove) {
 TEST_F(CleaningTest, ATapOnAToolNotOfferedOnlySparkles) {
   offer_only(0);
   size_t effects = events("effect").size();
-  tap(centre(job_->tools[3]));
+  tap(centre(job_->toolBar.items[3]));
   EXPECT_EQ(events("effect").size(), effects);
-  EXPECT_EQ(job_->touchSparkle->position(), job_->to_local(centre(job_->tools[3])));
+  EXPECT_EQ(job_->touchSparkle->position(), job_->to_local(centre(job_->toolBar.items[3])));
   EXPECT_TRUE(offered(0));
   EXPECT_FALSE(offered(3));
 }
@@ -81,7 +81,7 @@ TEST_F(CleaningTest, ATapOnAToolNotOfferedOnlySparkles) {
 TEST_F(CleaningTest, HomeWritesOneAndLeavesFromAnyStage) {
   for (int stage : {0, 3}) {
     offer_only(stage);
-    tap(centre(job_->tools[stage]));
+    tap(centre(job_->toolBar.items[stage]));
     seconds(3);
   }
   tap(centre(job_->homeButton));
@@ -94,8 +94,8 @@ TEST_F(CleaningTest, RubbingCleansAPatchOnItsTwoHundredAndThirtySixthMove) {
   for (auto* patch : job_->dirt) patch->set_position(100, 600);  // out of the way
   eng::Node* patch = job_->dirt[0];
   patch->set_position(500, 300);
-  down(centre(job_->tools[1]));
-  EXPECT_FLOAT_EQ(job_->tools[1]->scale_x(), 0.9f);
+  down(centre(job_->toolBar.items[1]));
+  EXPECT_FLOAT_EQ(job_->toolBar.items[1]->scale_x(), 0.9f);
   for (int m = 1; m <= 235; ++m) move({500.0f + float(m % 2), 300});
   EXPECT_EQ(patch->opacity(), 20);
   EXPECT_FALSE(job_->dirtClean[0]);
@@ -112,7 +112,7 @@ TEST_F(CleaningTest, TwoOverlappedPatchesFadeTogetherAndCountTwice) {
   job_->dirt[0]->set_position(500, 300);
   job_->dirt[1]->set_position(500, 300);
   job_->dirt[2]->set_position(100, 600);
-  down(centre(job_->tools[1]));
+  down(centre(job_->toolBar.items[1]));
   for (int m = 0; m < 15; ++m) move({500, 300});
   EXPECT_EQ(job_->dirt[0]->opacity(), 240);
   EXPECT_EQ(job_->dirt[1]->opacity(), 240);
@@ -127,7 +127,7 @@ TEST_F(CleaningTest, ACleanPatchUnderTheBrushResetsTheCountAndStopsTheSounds) {
   job_->dirt[2]->set_position(100, 600);
   job_->dirt[0]->set_opacity(0);
   job_->dirtClean[0] = true;
-  down(centre(job_->tools[1]));
+  down(centre(job_->toolBar.items[1]));
   size_t stops = events("stopEffects").size();
   for (int m = 0; m < 40; ++m) move({500, 300});
   EXPECT_EQ(job_->dirt[1]->opacity(), 215);
@@ -143,7 +143,7 @@ TEST_F(CleaningTest, TheThirdCleanPatchOffersTheDusterThreeAndAHalfSecondsLater)
   job_->dirtClean[0] = job_->dirtClean[1] = true;
   job_->dirt[2]->set_opacity(21);
   job_->dirt[2]->set_position(500, 300);
-  down(centre(job_->tools[1]));
+  down(centre(job_->toolBar.items[1]));
   move({500, 300});  // 21 -> 20
   double clean_at = director().time();
   move({500, 300});  // clean
@@ -154,9 +154,9 @@ TEST_F(CleaningTest, TheThirdCleanPatchOffersTheDusterThreeAndAHalfSecondsLater)
   seconds(1.0 / 30);
   EXPECT_TRUE(offered(2));
   EXPECT_NEAR(anim_time("SpidarCome"), clean_at + 2.5, 1e-6);
-  EXPECT_FLOAT_EQ(job_->tools[1]->scale_x(), 0.37f);
-  EXPECT_NEAR(job_->tools[1]->position().x, job_->toolHome[1].x, 1e-3);
-  EXPECT_NEAR(job_->tools[1]->position().y, job_->toolHome[1].y, 1e-3);
+  EXPECT_FLOAT_EQ(job_->toolBar.items[1]->scale_x(), 0.37f);
+  EXPECT_NEAR(job_->toolBar.items[1]->position().x, job_->toolBar.itemHome[1].x, 1e-3);
+  EXPECT_NEAR(job_->toolBar.items[1]->position().y, job_->toolBar.itemHome[1].y, 1e-3);
 }
 
 TEST_F(CleaningTest, TheDusterCountsOnlyWithTheFingerInsideTheSpider) {
@@ -164,7 +164,7 @@ TEST_F(CleaningTest, TheDusterCountsOnlyWithTheFingerInsideTheSpider) {
   eng::Node* spider = job_->spider;
   spider->set_position(600, 300);
   eng::Rect box = spider->bounds();
-  down(centre(job_->tools[2]));
+  down(centre(job_->toolBar.items[2]));
   // Beside the spider, close enough for the duster itself to overlap it.
   for (int m = 0; m < 10; ++m) move({box.max_x() + 5, box.center().y});
   EXPECT_EQ(spider->opacity(), 255);
@@ -175,18 +175,18 @@ TEST_F(CleaningTest, TheDusterCountsOnlyWithTheFingerInsideTheSpider) {
   up(box.center());
   seconds(0.5);
   EXPECT_EQ(spider->opacity(), 245);
-  EXPECT_NEAR(job_->tools[2]->position().x, 365.33f, 1e-3);
-  EXPECT_NEAR(job_->tools[2]->position().y, 91.43f, 1e-3);
+  EXPECT_NEAR(job_->toolBar.items[2]->position().x, 365.33f, 1e-3);
+  EXPECT_NEAR(job_->toolBar.items[2]->position().y, 91.43f, 1e-3);
   EXPECT_FALSE(job_->dusterEffect->visible());
   EXPECT_TRUE(offered(2));
 }
 
 TEST_F(CleaningTest, TheNozzleAtTheFuelCapEndsInThePopupEightAndAHalfSecondsLater) {
   offer_only(5);
-  down(centre(job_->tools[5]));
+  down(centre(job_->toolBar.items[5]));
   double met_at = director().time();
   move(centre(job_->fuelCap));
-  EXPECT_FALSE(job_->tools[5]->visible());
+  EXPECT_FALSE(job_->toolBar.items[5]->visible());
   EXPECT_EQ(effect_times("sounds/petrol-fillin.mp3").size(), 1u);
   up(centre(job_->fuelCap));
   seconds(8.5 - 3.0 / 30);  // the move and the lift have taken two frames
@@ -205,7 +205,7 @@ class CleaningPanelTest : public CleaningTest {
   // Opens a panel through its tool and waits until its first piece is offered.
   void open(int tool, Panel& panel) {
     offer_only(tool);
-    tap(centre(job_->tools[tool]));
+    tap(centre(job_->toolBar.items[tool]));
     for (int f = 0; f < 120 && !panel.itemAvailable[0]; ++f) steps(1);
     ASSERT_TRUE(panel.itemAvailable[0]);
   }
@@ -332,12 +332,12 @@ TEST_F(CleaningPanelTest, PanelFadeInsAndTheFirstTrackPieceDoNotBlockTouches) {
       {"board panel fading in",
        [&] {
          offer_only(3);
-         tap(centre(job_->tools[3]));
+         tap(centre(job_->toolBar.items[3]));
        }},
       {"track panel fading in",
        [&] {
          offer_only(4);
-         tap(centre(job_->tools[4]));
+         tap(centre(job_->toolBar.items[4]));
        }},
       {"first track piece tapped",
        [&] {

@@ -63,8 +63,8 @@ class RepairingTest : public testing_support::GameTest {
     return at;
   }
   double useTool(int i) {
-    while (!job_->toolAvailable[i]) steps(1);
-    return dragOnto(centre(job_->tools[i]), centre(job_->toolTargets[i]));
+    while (!job_->toolBar.itemAvailable[i]) steps(1);
+    return dragOnto(centre(job_->toolBar.items[i]), centre(job_->toolBar.targets[i]));
   }
   double place(Repairing::Tray& tray, int k) {
     while (!tray.itemAvailable[k]) steps(1);
@@ -73,9 +73,9 @@ class RepairingTest : public testing_support::GameTest {
   // Rubs `moves` moves over the crack with the brush, lifting the finger only if `lift`; the
   // time of the last move.
   double rub(int moves, bool lift = true) {
-    while (!job_->toolAvailable[1]) steps(1);
-    eng::Vec2 at = centre(job_->toolTargets[1]);
-    down(centre(job_->tools[1]));
+    while (!job_->toolBar.itemAvailable[1]) steps(1);
+    eng::Vec2 at = centre(job_->toolBar.targets[1]);
+    down(centre(job_->toolBar.items[1]));
     for (int n = 0; n < moves; ++n) engine().touches().move(at + eng::Vec2{n % 2 ? 2.f : -2.f, 0});
     double last = now();
     steps(1);
@@ -160,13 +160,13 @@ TEST_F(RepairingTest, IsTheThirdJobAndMakesTheCameraBeforeTheNextButton) {
 TEST_F(RepairingTest, TheIntroOffersToolZeroSixAndAHalfSecondsInAndNothingBefore) {
   for (double t : {1.0, 4.6, kFirstTool - 2 * kFrame}) {
     until(t);
-    dragOnto(centre(job_->tools[0]), centre(job_->toolTargets[0]));
-    EXPECT_FALSE(job_->toolDragging[0]) << "at " << t;
+    dragOnto(centre(job_->toolBar.items[0]), centre(job_->toolBar.targets[0]));
+    EXPECT_FALSE(job_->toolBar.itemDragging[0]) << "at " << t;
     EXPECT_FALSE(job_->busy);
   }
   until(kFirstTool);
-  EXPECT_TRUE(job_->toolAvailable[0]);
-  for (int i = 1; i < 4; ++i) EXPECT_FALSE(job_->toolAvailable[i]);
+  EXPECT_TRUE(job_->toolBar.itemAvailable[0]);
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(job_->toolBar.itemAvailable[i]);
   expectSteps(stepsSince(0, kFirstTool), {
                                              {0, "Repairingback.csb", "BackAni looped"},
                                              {0, "repairGirl.csb", "Breathing looped"},
@@ -190,7 +190,7 @@ TEST_F(RepairingTest, TheIntroOffersToolZeroSixAndAHalfSecondsInAndNothingBefore
 
 TEST_F(RepairingTest, TheBatteryToolOpensThePanelAndStaysWhereItWasDropped) {
   double dropped = useTool(0);
-  eng::Vec2 where = job_->tools[0]->position();
+  eng::Vec2 where = job_->toolBar.items[0]->position();
   EXPECT_TRUE(job_->busy);
   until(dropped + kBatteryOpening - kFrame);
   EXPECT_TRUE(job_->busy);
@@ -200,8 +200,8 @@ TEST_F(RepairingTest, TheBatteryToolOpensThePanelAndStaysWhereItWasDropped) {
   EXPECT_TRUE(job_->battery.itemAvailable[0]);
   EXPECT_TRUE(job_->battery.node->visible());
   EXPECT_EQ(job_->battery.node->opacity(), 255);
-  EXPECT_EQ(job_->tools[0]->position(), where) << "neither moved back nor hidden";
-  EXPECT_TRUE(job_->tools[0]->visible());
+  EXPECT_EQ(job_->toolBar.items[0]->position(), where) << "neither moved back nor hidden";
+  EXPECT_TRUE(job_->toolBar.items[0]->visible());
   expectSteps(stepsSince(dropped, dropped + kBatteryOpening),
               {
                   {0, kRoot, "EngineShow"},
@@ -264,7 +264,7 @@ TEST_F(RepairingTest, EachBatteryCellLandsAndTheTraysChangeAfterTheThirdAndTheSi
       }
     }
   }
-  EXPECT_TRUE(job_->toolAvailable[1]);
+  EXPECT_TRUE(job_->toolBar.itemAvailable[1]);
   EXPECT_EQ(job_->battery.node->opacity(), 0);
 }
 
@@ -319,7 +319,7 @@ TEST_F(RepairingTest, PartsLandByTheirOwnTestOnTheirOwnSlotOnly) {
 
 TEST_F(RepairingTest, ToolsLandOnlyWithTheFingerInsideTheirTarget) {
   until(kFirstTool);
-  eng::Rect target = job_->toolTargets[0]->bounds();
+  eng::Rect target = job_->toolBar.targets[0]->bounds();
   struct Case {
     const char* what;
     eng::Vec2 finger;
@@ -328,18 +328,18 @@ TEST_F(RepairingTest, ToolsLandOnlyWithTheFingerInsideTheirTarget) {
   const Case cases[] = {
       {"left of the target", {target.min_x() - 2, target.center().y}, false},
       {"below the target", {target.center().x, target.min_y() - 2}, false},
-      {"on the paint target", centre(job_->toolTargets[1]), false},
+      {"on the paint target", centre(job_->toolBar.targets[1]), false},
       {"inside the edge", {target.min_x() + 2, target.center().y}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     while (job_->busy) steps(1);
-    double at = dragOnto(centre(job_->tools[0]), c.finger);
+    double at = dragOnto(centre(job_->toolBar.items[0]), c.finger);
     EXPECT_EQ(count("anim", "name", "EngineShow"), c.lands ? 1u : 0u);
     if (!c.lands) {
       until(at + 0.5 + kFrame);
-      EXPECT_EQ(job_->tools[0]->position(), job_->toolHome[0]) << "flew back";
-      EXPECT_TRUE(job_->toolAvailable[0]);
+      EXPECT_EQ(job_->toolBar.items[0]->position(), job_->toolBar.itemHome[0]) << "flew back";
+      EXPECT_TRUE(job_->toolBar.itemAvailable[0]);
     }
   }
 }
@@ -372,7 +372,7 @@ TEST_F(RepairingTest, WhatIsPickedUpAndLetGoFliesHomeAndHintsAgain) {
                                                  {released - at + 0.5, file, hint + " looped"}});
   };
   until(kFirstTool);
-  letGo("tool 0", job_->tools[0], kRoot, 0, "btnEmpty", nullptr);
+  letGo("tool 0", job_->toolBar.items[0], kRoot, 0, "btnEmpty", nullptr);
   useTool(0);
   while (!job_->battery.itemAvailable[0]) steps(1);
   letGo("cell 0", job_->battery.items[0], kBattery, 0, "itemEmpty", job_->sparks[0]);
@@ -392,22 +392,22 @@ TEST_F(RepairingTest, The236thRubFinishesTheCrackAndALetGoBrushKeepsItsOpacity) 
   EXPECT_EQ(job_->crack->opacity(), 155);
   EXPECT_FALSE(job_->paint->visible());
   until(released + 0.3);
-  EXPECT_EQ(job_->tools[1]->position(), job_->toolHome[1]);
+  EXPECT_EQ(job_->toolBar.items[1]->position(), job_->toolBar.itemHome[1]);
   until(released + 0.5);
-  EXPECT_NEAR(job_->tools[1]->scale_x(), 0.33f, 0.001f) << "its hint starts from 0.33";
-  EXPECT_TRUE(job_->toolAvailable[1]);
+  EXPECT_NEAR(job_->toolBar.items[1]->scale_x(), 0.33f, 0.001f) << "its hint starts from 0.33";
+  EXPECT_TRUE(job_->toolBar.itemAvailable[1]);
   EXPECT_EQ(job_->crack->opacity(), 155) << "kept";
 
   size_t rubbingSounds = count("effect", "path", "sounds/paint-rubbing.mp3");
   rub(135, false);
   EXPECT_EQ(job_->crack->opacity(), 20);
   EXPECT_TRUE(job_->paint->visible());
-  EXPECT_FLOAT_EQ(job_->tools[1]->scale_x(), 0.8f);
+  EXPECT_FLOAT_EQ(job_->toolBar.items[1]->scale_x(), 0.8f);
   EXPECT_EQ(count("effect", "path", "sounds/paint-rubbing.mp3"), rubbingSounds + 1);
   auto rubbing = events("effect").back();
   EXPECT_EQ(rubbing.str("path"), "sounds/paint-rubbing.mp3");
   EXPECT_TRUE(std::get<bool>(rubbing.fields.at("loop")));
-  eng::Vec2 at = centre(job_->toolTargets[1]);
+  eng::Vec2 at = centre(job_->toolBar.targets[1]);
   engine().touches().move(at);
   double done = now();
   steps(1);
@@ -417,9 +417,9 @@ TEST_F(RepairingTest, The236thRubFinishesTheCrackAndALetGoBrushKeepsItsOpacity) 
   up(at);
   until(done + 2.5);
   EXPECT_FALSE(job_->busy);
-  EXPECT_TRUE(job_->toolAvailable[2]);
-  EXPECT_EQ(job_->tools[1]->position(), job_->toolHome[1]);
-  EXPECT_FLOAT_EQ(job_->tools[1]->scale_x(), 0.33f);
+  EXPECT_TRUE(job_->toolBar.itemAvailable[2]);
+  EXPECT_EQ(job_->toolBar.items[1]->position(), job_->toolBar.itemHome[1]);
+  EXPECT_FLOAT_EQ(job_->toolBar.items[1]->scale_x(), 0.33f);
   expectSteps(stepsSince(done, done + 2.5), {
                                                 {0, "effect", "sounds/when-do-train-colour.mp3"},
                                                 {0.5, "particle", kBurst},
@@ -431,7 +431,7 @@ TEST_F(RepairingTest, TheLightStepPlugsInTheBulbAndTwoWiresAndLightsTheLamp) {
   finishBattery();
   rub(236);
   double dropped = useTool(2);
-  EXPECT_FALSE(job_->tools[2]->visible());
+  EXPECT_FALSE(job_->toolBar.items[2]->visible());
   until(dropped + kLightOpening);
   EXPECT_TRUE(job_->light.itemAvailable[0]);
   EXPECT_TRUE(job_->light.node->visible());
@@ -485,7 +485,7 @@ TEST_F(RepairingTest, TheLightStepPlugsInTheBulbAndTwoWiresAndLightsTheLamp) {
     EXPECT_FALSE(job_->busy);
     expectSteps(namedSteps(at, at + c.until), c.after);
   }
-  EXPECT_TRUE(job_->toolAvailable[3]);
+  EXPECT_TRUE(job_->toolBar.itemAvailable[3]);
   EXPECT_EQ(job_->light.node->opacity(), 0);
 }
 
@@ -507,7 +507,7 @@ TEST_F(RepairingTest, ALightPartLetGoGoesBackUnderTheTerminalAndHome) {
 
 TEST_F(RepairingTest, TheFlagBringsTheDecorationButtonsAndTheCamera) {
   double dropped = repairAll();
-  EXPECT_FALSE(job_->tools[3]->visible());
+  EXPECT_FALSE(job_->toolBar.items[3]->visible());
   while (now() < dropped + 6 - 1e-9) {
     ASSERT_TRUE(job_->busy);
     ASSERT_FALSE(job_->decoAvailable[0]);

@@ -30,7 +30,9 @@ class ShoppingTest : public testing_support::GameTest {
     ASSERT_NE(job_, nullptr);
   }
 
-  eng::Node* item(bool boy, int i) { return boy ? job_->boyItems[i] : job_->girlItems[i]; }
+  eng::Node* item(bool boy, int i) {
+    return boy ? job_->boyGoods.items[i] : job_->girlGoods.items[i];
+  }
   eng::Vec2 trolleyCentre(bool boy) {
     return (boy ? job_->boyTrolley : job_->girlTrolley)->bounds().center();
   }
@@ -43,7 +45,7 @@ class ShoppingTest : public testing_support::GameTest {
   // Waits until the customer's good i is offered, then drops it into the trolley; returns
   // the time it landed.
   double deliver(bool boy, int i) {
-    auto& available = boy ? job_->boyItemAvailable : job_->girlItemAvailable;
+    auto& available = boy ? job_->boyGoods.itemAvailable : job_->girlGoods.itemAvailable;
     while (!available[i]) steps(1);
     eng::Vec2 from = item(boy, i)->bounds().center();
     down(from);
@@ -110,7 +112,7 @@ TEST_F(ShoppingTest, TheOpeningPlaysStepByStepAndOffersTheGirlsFirstGoodAt25AndA
                                      {24.5, bubble, "PopOut0"},
                                  });
   EXPECT_TRUE(job_->girlStar->visible());
-  EXPECT_TRUE(job_->girlItemAvailable[0]);
+  EXPECT_TRUE(job_->girlGoods.itemAvailable[0]);
   EXPECT_TRUE(events("error").empty());
 }
 
@@ -223,7 +225,7 @@ TEST_F(ShoppingTest, EachBubbleShowsTheGoodTheStarThenMarks) {
       auto* good = dynamic_cast<eng::Sprite*>(bubble->find("Good"));
       ASSERT_NE(good, nullptr);
       std::string asked;
-      while (!(boy ? job_->boyItemAvailable : job_->girlItemAvailable)[i]) {
+      while (!(boy ? job_->boyGoods.itemAvailable : job_->girlGoods.itemAvailable)[i]) {
         steps(1);
         if (bubble->find("Bubble")->scale_x() >= 1) asked = good->image();
       }
@@ -273,21 +275,21 @@ TEST_F(ShoppingTest, ALandingCheersAndOffersTheNextGoodSevenAndAHalfSecondsLater
   steps(1);
   EXPECT_TRUE(job_->busy);
   EXPECT_FALSE(job_->handPointer->visible());
-  EXPECT_FALSE(job_->girlItemAvailable[0]);
+  EXPECT_FALSE(job_->girlGoods.itemAvailable[0]);
   up(trolleyCentre(false));
 
   until(landed + 3 - kFrame);
   tapRefused(*job_->touchSparkle, {600, 100});
   until(landed + 3);
   EXPECT_FALSE(job_->busy);
-  EXPECT_EQ(job_->girlStar->position(), job_->girlItemHome[1]);
+  EXPECT_EQ(job_->girlStar->position(), job_->girlGoods.itemHome[1]);
   EXPECT_FALSE(job_->girlStar->visible());
   until(landed + 7.5 - 2 * kFrame);
   drag(item(false, 1)->bounds().center(), trolleyCentre(false));
-  EXPECT_EQ(item(false, 1)->position(), job_->girlItemHome[1]) << "not offered yet";
+  EXPECT_EQ(item(false, 1)->position(), job_->girlGoods.itemHome[1]) << "not offered yet";
   until(landed + 7.5);
   EXPECT_TRUE(job_->girlStar->visible());
-  EXPECT_TRUE(job_->girlItemAvailable[1]);
+  EXPECT_TRUE(job_->girlGoods.itemAvailable[1]);
 
   const std::string girl = "shoppingCh1.csb", bubble = "shoppingGirlPop.csb";
   auto steps_after = stepsSince(landed, landed + 7.5);
@@ -328,9 +330,9 @@ TEST_F(ShoppingTest, AGoodLetGoOutsideFliesHomeBlocksTouchesAndShowsTheStarAgain
     EXPECT_TRUE(job_->busy);
     EXPECT_FALSE(job_->handPointer->visible());
     EXPECT_FALSE(job_->girlStar->visible());
-    expectFlyBack(*item(false, 0), job_->girlItemHome[0], released, job_->busy);
+    expectFlyBack(*item(false, 0), job_->girlGoods.itemHome[0], released, job_->busy);
     EXPECT_TRUE(job_->girlStar->visible());
-    EXPECT_TRUE(job_->girlItemAvailable[0]) << "still offered";
+    EXPECT_TRUE(job_->girlGoods.itemAvailable[0]) << "still offered";
     EXPECT_EQ(count("stopEffects", "", ""), stops) << "the release leaves the sounds playing";
   }
   deliver(false, 0);
@@ -342,12 +344,12 @@ TEST_F(ShoppingTest, AfterTheGirlsSeventhGoodTheBoyTakesOverThirteenAndAHalfSeco
   double landed = deliver(false, 6);
   while (now() < landed + 13.5 - 1e-9) {
     ASSERT_TRUE(job_->busy) << "at " << now() - landed;
-    ASSERT_FALSE(job_->boyItemAvailable[0]);
+    ASSERT_FALSE(job_->boyGoods.itemAvailable[0]);
     steps(1);
   }
   EXPECT_FALSE(job_->busy);
   EXPECT_TRUE(job_->boyStar->visible());
-  EXPECT_TRUE(job_->boyItemAvailable[0]);
+  EXPECT_TRUE(job_->boyGoods.itemAvailable[0]);
   auto after = stepsSince(landed + 2, landed + 13.5);
   const std::string boy = "shoppingCh2.csb", bubble = "shoppingBoyPop.csb";
   expectSteps(after, {
@@ -410,7 +412,7 @@ TEST_F(ShoppingTest, SoundVariantsStayWithinTheirFiles) {
   const uint32_t seeds[GamePlaySceneShopping::kItems] = {1, 2, 7, 42, 1000, 65535, 4294967295u};
   for (int i = 0; i < GamePlaySceneShopping::kItems; ++i) {
     SCOPED_TRACE("seed " + std::to_string(seeds[i]));
-    while (!job_->girlItemAvailable[i]) steps(1);
+    while (!job_->girlGoods.itemAvailable[i]) steps(1);
     engine().random().seed(seeds[i]);
     size_t before = events("effect").size();
     double landed = deliver(false, i);

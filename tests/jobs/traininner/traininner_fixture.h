@@ -67,15 +67,15 @@ class TrainInnerTest : public GameTest {
   // The stations, played as a child would, until button `i` is offered; a panel left half
   // done is finished first.
   void playUpTo(int i) {
-    for (int f = 0; f < 30 * 300 && !job_->buttonAvailable[i]; ++f) {
+    for (int f = 0; f < 30 * 300 && !job_->buttonBar.itemAvailable[i]; ++f) {
       int open = openPanel_;
-      if (open >= 2 && open < 5 && !job_->buttonAvailable[open + 1]) {
+      if (open >= 2 && open < 5 && !job_->buttonBar.itemAvailable[open + 1]) {
         finishPanel(open);
         continue;
       }
       int offered = -1;
       for (int b = 0; b < i; ++b)
-        if (job_->buttonAvailable[b]) offered = b;
+        if (job_->buttonBar.itemAvailable[b]) offered = b;
       if (offered < 0) {
         steps(1);
       } else if (offered == 0) {
@@ -86,22 +86,22 @@ class TrainInnerTest : public GameTest {
         openPanel(offered);
       }
     }
-    ASSERT_TRUE(job_->buttonAvailable[i]) << "button " << i << " never came";
+    ASSERT_TRUE(job_->buttonBar.itemAvailable[i]) << "button " << i << " never came";
   }
   void playShower() {
-    until([&] { return job_->buttonAvailable[0]; });
-    drag(centre(job_->buttons[0]), centre(job_->dust));
+    until([&] { return job_->buttonBar.itemAvailable[0]; });
+    drag(centre(job_->buttonBar.items[0]), centre(job_->dust));
   }
   void playSponge() {
-    until([&] { return job_->buttonAvailable[1]; });
-    down(centre(job_->buttons[1]));
-    while (job_->buttonDragging[1]) move(centre(job_->dust));
+    until([&] { return job_->buttonBar.itemAvailable[1]; });
+    down(centre(job_->buttonBar.items[1]));
+    while (job_->buttonBar.itemDragging[1]) move(centre(job_->dust));
     up(centre(job_->dust));
   }
   // Plays up to panel button i and taps it.
   void openPanel(int i) {
     playUpTo(i);
-    tap(centre(job_->buttons[i]));
+    tap(centre(job_->buttonBar.items[i]));
     openPanel_ = i;
   }
   // Puts whatever is left of panel i (2 to 4) in place, until the next button is offered.
@@ -109,7 +109,7 @@ class TrainInnerTest : public GameTest {
     GamePlaySceneTrainInner::Panel* panels[] = {&job_->gearPanel, &job_->steeringPanel,
                                                 &job_->wirePanel};
     auto& panel = *panels[i - 2];
-    for (int f = 0; f < 30 * 60 && !job_->buttonAvailable[i + 1]; ++f) {
+    for (int f = 0; f < 30 * 60 && !job_->buttonBar.itemAvailable[i + 1]; ++f) {
       if (job_->busy) {
         steps(1);
       } else if (job_->tickReady) {
@@ -120,7 +120,7 @@ class TrainInnerTest : public GameTest {
         steps(1);
       }
     }
-    ASSERT_TRUE(job_->buttonAvailable[i + 1]);
+    ASSERT_TRUE(job_->buttonBar.itemAvailable[i + 1]);
   }
   static int firstOffered(const GamePlaySceneTrainInner::Panel& panel) {
     for (int k = 0; k < panel.size(); ++k)

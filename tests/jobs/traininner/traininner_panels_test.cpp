@@ -58,11 +58,11 @@ TEST_F(TrainInnerTest, EachPanelFadesInAndOffersItsItemsOnTime) {
     steps(1);
     auto& panel = job_->*c.panel;
     EXPECT_EQ(panel.node->opacity(), 0);
-    engine().touches().begin(centre(job_->buttons[c.button]));
+    engine().touches().begin(centre(job_->buttonBar.items[c.button]));
     double tapped = now();
     openPanel_ = c.button;
     steps(1);
-    engine().touches().end(centre(job_->buttons[c.button]));
+    engine().touches().end(centre(job_->buttonBar.items[c.button]));
     until(tapped + 2);
     EXPECT_EQ(panel.node->opacity(), 255);
     until(tapped + c.offered - kFrame);
@@ -128,7 +128,7 @@ TEST_F(TrainInnerTest, GearsLandingDuringEachOthersReactionsCloseThePanelOnce) {
   until(first + 3);
   EXPECT_FALSE(job_->gearPlaced[0]) << "the latch";
   until(first + 7);
-  EXPECT_TRUE(job_->buttonAvailable[3]);
+  EXPECT_TRUE(job_->buttonBar.itemAvailable[3]);
   seconds(6);
   EXPECT_EQ(count("anim", "name", "GearMove"), 2u) << "once on the root, once on the panel";
   EXPECT_EQ(count("anim", "name", "btnAni3"), 1u);
@@ -221,7 +221,7 @@ TEST_F(TrainInnerTest, TheTickAnswersOnlyOnceTheGridHasComeAndOnlyOnce) {
   until(ticked + 3);
   EXPECT_NEAR(job_->steeringPanel.node->opacity(), 255, 1);
   until(ticked + 5);
-  EXPECT_TRUE(job_->buttonAvailable[4]);
+  EXPECT_TRUE(job_->buttonBar.itemAvailable[4]);
   EXPECT_EQ(job_->steeringPanel.node->opacity(), 0);
   job_->tickButton->set_visible(true);
   tap(centre(job_->tickButton));
@@ -343,7 +343,7 @@ TEST_F(TrainInnerTest, WiresJoinInTurnAndTheLastLightsTheMapAndOffersTheKey) {
   until([&] { return wires.itemAvailable[2]; });
   double last = dropOnto(wires.items[2], centre(wires.targets[2]));
   until(last + 5);
-  EXPECT_TRUE(job_->buttonAvailable[5]);
+  EXPECT_TRUE(job_->buttonBar.itemAvailable[5]);
   EXPECT_EQ(job_->wirePanel.node->opacity(), 0);
   expectSteps(stepsSince(last, last + 5), {
                                               {0, kWire, "itemDrop2"},
@@ -436,7 +436,7 @@ TEST_F(TrainInnerTest, TheCompletionOpensThePopupForJobFiveWithoutItsButtonsAndP
   EXPECT_NEAR(low, 1.0f, 0.01f);
   // Nothing of the job answers any more but home and next.
   for (int i = 0; i < GamePlaySceneTrainInner::kButtons; ++i)
-    EXPECT_FALSE(job_->buttonAvailable[i]);
+    EXPECT_FALSE(job_->buttonBar.itemAvailable[i]);
   for (auto* panel : {&job_->gearPanel, &job_->steeringPanel, &job_->wirePanel, &job_->keyPanel})
     for (int k = 0; k < panel->size(); ++k) EXPECT_FALSE(panel->itemAvailable[k]);
   EXPECT_TRUE(events("error").empty());

@@ -52,17 +52,17 @@ TEST_F(TrainInnerWayInTest, TheJobSequenceOpensItAsJobFive) {
 TEST_F(TrainInnerTest, ButtonZeroIsOfferedOneSecondAfterTheEnteringTransition) {
   EXPECT_NEAR(time_of("effect", "path", "sounds/innerstart.mp3"), 0, 1e-9);
   until(1 - kFrame);
-  tap(centre(job_->buttons[0]));
-  EXPECT_FALSE(job_->buttonDragging[0]);
+  tap(centre(job_->buttonBar.items[0]));
+  EXPECT_FALSE(job_->buttonBar.itemDragging[0]);
   EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 0u);
   until(1);
-  EXPECT_TRUE(job_->buttonAvailable[0]);
+  EXPECT_TRUE(job_->buttonBar.itemAvailable[0]);
   expectSteps(stepsSince(0, 1),
               {{0, "effect", "sounds/innerstart.mp3"}, {1, kRoot, "btnAni0 looped"}});
   for (int i = 1; i < GamePlaySceneTrainInner::kButtons; ++i)
-    EXPECT_FALSE(job_->buttonAvailable[i]);
-  EXPECT_EQ(job_->buttonHome[0], (eng::Vec2{661.39f, 198.66f}));
-  EXPECT_EQ(job_->buttons[0]->position(), job_->buttonHome[0]);
+    EXPECT_FALSE(job_->buttonBar.itemAvailable[i]);
+  EXPECT_EQ(job_->buttonBar.itemHome[0], (eng::Vec2{661.39f, 198.66f}));
+  EXPECT_EQ(job_->buttonBar.items[0]->position(), job_->buttonBar.itemHome[0]);
 }
 
 TEST_F(TrainInnerTest, TheShowerLandsAsSoonAsTheFingerEntersTheDirtsBox) {
@@ -81,10 +81,10 @@ TEST_F(TrainInnerTest, TheShowerLandsAsSoonAsTheFingerEntersTheDirtsBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     until([&] { return !job_->busy; });
-    down(centre(job_->buttons[0]));
+    down(centre(job_->buttonBar.items[0]));
     move(screen(c.finger));
-    EXPECT_EQ(job_->buttonDragging[0], !c.lands);
-    EXPECT_EQ(job_->buttonAvailable[0], !c.lands);
+    EXPECT_EQ(job_->buttonBar.itemDragging[0], !c.lands);
+    EXPECT_EQ(job_->buttonBar.itemAvailable[0], !c.lands);
     up(screen(c.finger));
     EXPECT_EQ(count("anim", "name", "ShowerWorking"), c.lands ? 1u : 0u);
   }
@@ -92,14 +92,14 @@ TEST_F(TrainInnerTest, TheShowerLandsAsSoonAsTheFingerEntersTheDirtsBox) {
 
 TEST_F(TrainInnerTest, TheShowerWorksSevenSecondsThenTheButtonsComeAndTheSpongeIsOffered) {
   until(1);
-  double landed = holdOnto(job_->buttons[0], centre(job_->dust));
+  double landed = holdOnto(job_->buttonBar.items[0], centre(job_->dust));
   EXPECT_TRUE(job_->busy);
   up(centre(job_->dust));
   until(landed + 9 - kFrame);
-  EXPECT_FALSE(job_->buttonAvailable[1]);
+  EXPECT_FALSE(job_->buttonBar.itemAvailable[1]);
   EXPECT_TRUE(job_->busy);
   until(landed + 9);
-  EXPECT_TRUE(job_->buttonAvailable[1]);
+  EXPECT_TRUE(job_->buttonBar.itemAvailable[1]);
   EXPECT_FALSE(job_->busy);
   expectSteps(stepsSince(landed, landed + 9), {
                                                   {0, kRoot, "ShowerWorking"},
@@ -111,15 +111,15 @@ TEST_F(TrainInnerTest, TheShowerWorksSevenSecondsThenTheButtonsComeAndTheSpongeI
                                                   {9, kRoot, "btnAni1 looped"},
                                               });
   for (int i = 1; i < GamePlaySceneTrainInner::kButtons; ++i)
-    EXPECT_EQ(job_->buttonHome[i], job_->buttons[i]->position()) << i;
+    EXPECT_EQ(job_->buttonBar.itemHome[i], job_->buttonBar.items[i]->position()) << i;
 }
 
 TEST_F(TrainInnerTest, TheSpongesTwoHundredAndThirtySixthMoveOverTheDirtFinishesIt) {
   playShower();
-  until([&] { return job_->buttonAvailable[1]; });
+  until([&] { return job_->buttonBar.itemAvailable[1]; });
   ASSERT_EQ(job_->dust->opacity(), 255);
   eng::Vec2 mud = centre(job_->dust);
-  down(centre(job_->buttons[1]));
+  down(centre(job_->buttonBar.items[1]));
   for (int m = 1; m <= 235; ++m) move(mud + eng::Vec2{float(m % 2), 0});
   EXPECT_EQ(job_->dust->opacity(), 20);
   EXPECT_TRUE(job_->dustEffect->visible());
@@ -132,9 +132,9 @@ TEST_F(TrainInnerTest, TheSpongesTwoHundredAndThirtySixthMoveOverTheDirtFinishes
   EXPECT_TRUE(job_->busy);
   up(mud);
   until(clean + 0.3);
-  EXPECT_EQ(job_->buttons[1]->position(), job_->buttonHome[1]);
+  EXPECT_EQ(job_->buttonBar.items[1]->position(), job_->buttonBar.itemHome[1]);
   until(clean + 2.5);
-  EXPECT_TRUE(job_->buttonAvailable[2]);
+  EXPECT_TRUE(job_->buttonBar.itemAvailable[2]);
   EXPECT_FALSE(job_->busy);
   expectSteps(stepsSince(clean, clean + 2.5), {
                                                   {0, "stop", ""},
@@ -147,11 +147,11 @@ TEST_F(TrainInnerTest, TheSpongesTwoHundredAndThirtySixthMoveOverTheDirtFinishes
 
 TEST_F(TrainInnerTest, TheSpongeRubsByItsEdgeAndOffTheDirtLeavesItAsItIs) {
   playShower();
-  until([&] { return job_->buttonAvailable[1]; });
+  until([&] { return job_->buttonBar.itemAvailable[1]; });
   eng::Rect mud = job_->dust->bounds();
-  down(centre(job_->buttons[1]));
+  down(centre(job_->buttonBar.items[1]));
   seconds(0.5);  // the touch's pop is over
-  float halfWidth = job_->buttons[1]->bounds().size.w / 2;
+  float halfWidth = job_->buttonBar.items[1]->bounds().size.w / 2;
   // The finger is beside the dirt; only the sponge's edge is over it.
   move(screen({mud.max_x() + halfWidth - 2, mud.center().y}));
   EXPECT_EQ(job_->dust->opacity(), 254);
@@ -163,9 +163,9 @@ TEST_F(TrainInnerTest, TheSpongeRubsByItsEdgeAndOffTheDirtLeavesItAsItIs) {
 
 TEST_F(TrainInnerTest, ALetGoSpongeStopsItsSoundHalfASecondLaterAndTheNextRubStartsItAgain) {
   playShower();
-  until([&] { return job_->buttonAvailable[1]; });
+  until([&] { return job_->buttonBar.itemAvailable[1]; });
   eng::Vec2 mud = centre(job_->dust);
-  down(centre(job_->buttons[1]));
+  down(centre(job_->buttonBar.items[1]));
   move(mud);
   EXPECT_TRUE(job_->spongeSoundOn);
   engine().touches().end(mud);
@@ -177,7 +177,7 @@ TEST_F(TrainInnerTest, ALetGoSpongeStopsItsSoundHalfASecondLaterAndTheNextRubSta
   EXPECT_EQ(count("stopEffects", "", ""), 1u) << "only the shower's";
   until(released + 0.5);
   EXPECT_EQ(count("stopEffects", "", ""), 2u);
-  down(centre(job_->buttons[1]));
+  down(centre(job_->buttonBar.items[1]));
   move(mud);
   EXPECT_EQ(count("effect", "path", "sounds/sponge-cleaning.mp3"), 2u);
 }
@@ -187,17 +187,17 @@ TEST_F(TrainInnerTest, AToolLetGoElsewhereFliesHomeAndPulsesAgain) {
   for (int i : {0, 1}) {
     SCOPED_TRACE(i ? "sponge" : "shower");
     if (i == 1) playShower();
-    until([&] { return job_->buttonAvailable[i]; });
-    eng::Vec2 home = job_->buttonHome[i];
-    down(centre(job_->buttons[i]));
+    until([&] { return job_->buttonBar.itemAvailable[i]; });
+    eng::Vec2 home = job_->buttonBar.itemHome[i];
+    down(centre(job_->buttonBar.items[i]));
     move({600, 500});
     engine().touches().end({600, 500});
     double released = now();
     steps(1);
     EXPECT_TRUE(job_->busy);
-    EXPECT_FALSE(job_->buttonDragging[i]);
-    expectFlyBack(*job_->buttons[i], home, released, job_->busy);
-    EXPECT_TRUE(job_->buttonAvailable[i]);
+    EXPECT_FALSE(job_->buttonBar.itemDragging[i]);
+    expectFlyBack(*job_->buttonBar.items[i], home, released, job_->busy);
+    EXPECT_TRUE(job_->buttonBar.itemAvailable[i]);
     auto last = stepsSince(released, released + 0.5);
     ASSERT_FALSE(last.empty());
     EXPECT_EQ(last.back(), (Step{0.5, kRoot, "btnAni" + std::to_string(i) + " looped"}));
@@ -207,15 +207,15 @@ TEST_F(TrainInnerTest, AToolLetGoElsewhereFliesHomeAndPulsesAgain) {
 TEST_F(TrainInnerTest, APanelButtonLeavesTouchesOpenWhileItsPanelFadesIn) {
   playUpTo(2);
   double tapped = now();
-  tap(centre(job_->buttons[2]));
+  tap(centre(job_->buttonBar.items[2]));
   EXPECT_FALSE(job_->busy);
-  EXPECT_FALSE(job_->buttonAvailable[2]);
+  EXPECT_FALSE(job_->buttonBar.itemAvailable[2]);
   const eng::Vec2 blank{600, 600};
   tap(blank);
   EXPECT_EQ(job_->touchSparkle->position(), job_->to_local(blank));
   until(tapped + 2);
   EXPECT_EQ(job_->gearPanel.node->opacity(), 255);
-  tap(centre(job_->buttons[2]));
+  tap(centre(job_->buttonBar.items[2]));
   EXPECT_EQ(count("anim", "name", "btnEmpty2"), 1u) << "a used station stays used";
 }
 
