@@ -1,6 +1,7 @@
 #include "tools/scene_text.h"
 
 #include <charconv>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -46,8 +47,10 @@ float number(std::string_view s, const char* what) {
   return f;
 }
 
-long integer(std::string_view s, const char* what, long lo, long hi) {
-  long v = 0;
+// 64 bits whatever the processor's long, so that a number past 32 bits gets the same line
+// everywhere.
+int64_t integer(std::string_view s, const char* what, int64_t lo, int64_t hi) {
+  int64_t v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || s.empty())
     fail(std::string("bad ") + what + " '" + std::string(s) + "'");

@@ -14,6 +14,7 @@
 #include "engine/action.h"
 #include "engine/scene.h"
 #include "host/script_runner.h"
+#include "host/session.h"
 #include "host/trace_writer.h"
 #include "tests/support/fixture.h"
 
@@ -204,6 +205,28 @@ TEST(ScriptParse, ALongLineOfAnyShapeCostsAFewTimesItsSizeAndItsErrorStaysShort)
     EXPECT_EQ(error.substr(0, 2), "2 ");
     EXPECT_LT(error.size(), 300u);
   }
+}
+
+// Bytes above 0x7f are text like any other, whether char is signed (x86-64) or not (ARM).
+TEST(ShotNames, AnyPrintableTextIsANameButNoPathOrControl) {
+  struct Case {
+    std::string name;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"menu-1", true},
+      {"caf\xc3\xa9", true},
+      {"\xe2\x98\x83 train", true},
+      {"\x80\xff", true},
+      {"a\x1f", false},
+      {"a\x7f", false},
+      {std::string("a\0b", 3), false},
+      {"", false},
+      {"..", false},
+      {"a/b", false},
+      {"a\\b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::shot_name_ok(c.name), c.ok) << c.name;
 }
 
 // The runner on a scene of the test's own: a layer shrunk for a banner (anchor (0, 0), scale y

@@ -81,6 +81,11 @@ TEST(SceneText, ErrorsNameTheSourceAndLine) {
       {"node R\ntrack R rot 0:1~bounce\n", "t.scene:2: unknown easing 'bounce'"},
       {"node R\ntrack R rot 0:1\ntrack R rot 5:1\n", "t.scene:3: a second rot track"},
       {"node R\n\ntrack Ghost rot 0:1\n", "t.scene:3: track for node \"Ghost\""},
+      // Past 32 bits: the same line on a processor whose long has 32 bits.
+      {"node R\ntrack R rot 2147483648:1\n",
+       "t.scene:2: frame 2147483648 out of range 0..2147483647"},
+      {"node R\nanim A 0 4294967296\n",
+       "t.scene:2: last frame 4294967296 out of range 0..2147483647"},
   };
   for (const auto& c : cases) {
     std::string error;
