@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "engine/engine.h"
@@ -23,11 +22,16 @@ size_t queue_threads() {
 
 }  // namespace
 
+// The frame's pixels are kept with red and blue in the other order than the textures' (ARGB),
+// so that SDL blends every image with its plain code. With the same order it takes a blender
+// of its own for each processor (MMX on x86-64, plain elsewhere), whose roundings differ by a
+// few levels: the same game would give other pictures on a phone.
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ABGR8888;
+
 class OffscreenFrame::Target {
  public:
   Target(Size output, Size design) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(output.w), int(output.h), 32,
-                                              SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(output.w), int(output.h), 32, kFrameFormat);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
       report_error(std::string("cannot make an offscreen renderer: ") + SDL_GetError());
@@ -61,10 +65,8 @@ class OffscreenFrame::Target {
     f.width = surface_->w;
     f.height = surface_->h;
     f.pixels.resize(size_t(f.width) * size_t(f.height));
-    for (int y = 0; y < f.height; ++y)
-      std::memcpy(f.pixels.data() + size_t(y) * size_t(f.width),
-                  static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch,
-                  size_t(f.width) * 4);
+    SDL_ConvertPixels(f.width, f.height, kFrameFormat, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_ARGB8888, f.pixels.data(), f.width * 4);
     return f;
   }
 
