@@ -1,6 +1,6 @@
 # Installs the build into a new prefix outside the build tree and plays the installed
 # station headless with no --assets: it finds its own asset tree and starts the game.
-# Run by ctest with -DBUILD=<build dir>.
+# Run by ctest with -DBUILD=<build dir> (and -DEMULATOR=<command> for another processor's).
 string(RANDOM LENGTH 8 suffix)
 set(prefix "/tmp/station-install-${suffix}")
 if(DEFINED ENV{TMPDIR})
@@ -32,7 +32,7 @@ if(NOT exec STREQUAL "Exec=station" OR NOT icon STREQUAL "Icon=station-jobs")
 endif()
 
 # From another folder, without a display: the splash and then the main menu.
-execute_process(COMMAND "${prefix}/bin/station" --headless --seconds 8 --trace "${prefix}/trace.jsonl"
+execute_process(COMMAND ${EMULATOR} "${prefix}/bin/station" --headless --seconds 8 --trace "${prefix}/trace.jsonl"
   WORKING_DIRECTORY "${prefix}" RESULT_VARIABLE status ERROR_VARIABLE errors)
 file(READ "${prefix}/trace.jsonl" trace)
 if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
