@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/numbers.h"
+#include "host/script_verbs.h"
 
 namespace host {
 namespace {
@@ -28,6 +29,14 @@ std::string point(eng::Vec2 p) {
   return text;
 }
 
+// A script line of `verb`, with what follows it.
+std::string line_of(Verb verb, std::string_view rest) {
+  std::string line(verb_name(verb));
+  if (!rest.empty() || verb == Verb::javaesc || verb == Verb::java) line += ' ';
+  line += rest;
+  return line;
+}
+
 // Four decimals of a whole number of steps round back to the same steps.
 std::string seconds(int64_t steps) {
   char text[32];
@@ -42,8 +51,9 @@ std::string seconds(int64_t steps) {
 // line cannot (a line break, a NUL, a CR the reader would take for the line's end), when it
 // goes after `javaesc` with those and the backslash escaped.
 std::string java_line(const std::string& text) {
-  if (text.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos) return "java " + text;
-  std::string line = "javaesc ";
+  if (text.find_first_of(std::string_view("\0\r\n", 3)) == std::string::npos)
+    return line_of(Verb::java, text);
+  std::string line = line_of(Verb::javaesc, "");
   for (char c : text) {
     switch (c) {
       case '\\':
@@ -78,19 +88,19 @@ Recorder::Recorder(Session& session, const std::string& file)
     using I = eng::Touches::Input;
     switch (in) {
       case I::began:
-        write("down " + point(p), true);
+        write(line_of(Verb::down, point(p)), true);
         break;
       case I::moved:
-        write("move " + point(p), true);
+        write(line_of(Verb::move, point(p)), true);
         break;
       case I::ended:
-        write("up " + point(p), true);
+        write(line_of(Verb::up, point(p)), true);
         break;
       case I::cancelled:
-        write("cancel", true);
+        write(line_of(Verb::cancel, ""), true);
         break;
       case I::back:
-        write("back", false);
+        write(line_of(Verb::back, ""), false);
         break;
     }
   });
@@ -99,11 +109,11 @@ Recorder::Recorder(Session& session, const std::string& file)
     to_foreground_ = session_.to_foreground;
     java_ = session_.java;
     session_.to_background = [this] {
-      write("background", false);
+      write(line_of(Verb::background, ""), false);
       if (to_background_) to_background_();
     };
     session_.to_foreground = [this] {
-      write("foreground", false);
+      write(line_of(Verb::foreground, ""), false);
       if (to_foreground_) to_foreground_();
     };
     session_.java = [this](const std::string& text) {
@@ -145,7 +155,9 @@ void Recorder::write(const std::string& line, bool takes_a_step) {
   bool ok = true;
   // A script's wait is at most a day.
   for (int64_t left = now - written_to_; left > 0; left -= kLongestWait)
-    ok = std::fprintf(out_, "wait %s\n", seconds(std::min(left, kLongestWait)).c_str()) > 0 && ok;
+    ok = std::fprintf(out_, "%s\n",
+                      line_of(Verb::wait, seconds(std::min(left, kLongestWait))).c_str()) > 0 &&
+         ok;
   written_to_ = std::max(now, written_to_);
   if (!line.empty()) {
     ok = std::fwrite(line.data(), 1, line.size(), out_) == line.size() && ok;

@@ -85,6 +85,147 @@ std::optional<std::string> unescape(std::string_view text) {
   return out;
 }
 
+// The words after a verb, read into its command by the verb's shape.
+struct Reading {
+  const std::vector<std::string_view>& w;  // the verb first
+  size_t args;                             // the words after it
+  Command& c;
+
+  bool point(size_t i) {
+    auto p = parse_point(w[i]);
+    if (!p) return false;
+    c.points.push_back(*p);
+    return true;
+  }
+  bool seconds(size_t i) {
+    auto s = parse_number(std::string(w[i]), 0, kMaxSeconds);
+    if (!s) return false;
+    c.seconds = *s;
+    c.has_seconds = true;
+    return true;
+  }
+  // Seconds at word i if there is one, else `otherwise`.
+  bool seconds_or(size_t i, double otherwise) {
+    if (args >= i) return seconds(i);
+    c.seconds = otherwise;
+    return true;
+  }
+};
+
+bool read_scene(Reading& r) {
+  if (r.args < 2 || r.args > 3 || r.w[1] != "scene" || !r.seconds_or(3, 30)) return false;
+  r.c.text = r.w[2];
+  return true;
+}
+
+bool read_point_count(Reading& r) {
+  auto n = r.args == 2 ? parse_whole(std::string(r.w[2]), 0, kMaxScrubs) : std::nullopt;
+  if (!n || !r.point(1)) return false;
+  r.c.count = static_cast<int>(*n);
+  return true;
+}
+
+bool read_shot_name(Reading& r) {
+  if (r.args != 1 || !shot_name_ok(std::string(r.w[1]))) return false;
+  r.c.text = r.w[1];
+  return true;
+}
+
+bool read_key_type(Reading& r) {
+  if (r.args != 2 || (r.w[2] != "bool" && r.w[2] != "int" && r.w[2] != "string")) return false;
+  r.c.text = r.w[1];
+  r.c.type = r.w[2];
+  return true;
+}
+
+bool read_shape(Shape shape, Reading& r) {
+  switch (shape) {
+    case Shape::nothing:
+      return r.args == 0;
+    case Shape::seconds:
+      return r.args == 1 && r.seconds(1);
+    case Shape::scene:
+      return read_scene(r);
+    case Shape::point:
+      return r.args == 1 && r.point(1);
+    case Shape::optionalPoint:
+      return r.args == 0 || (r.args == 1 && r.point(1));
+    case Shape::pointSeconds:
+      return r.args >= 1 && r.args <= 2 && r.point(1) && r.seconds_or(2, 0.5);
+    case Shape::twoPoints:
+      return r.args >= 2 && r.args <= 3 && r.point(1) && r.point(2) && r.seconds_or(3, 0.5);
+    case Shape::pointCount:
+      return read_point_count(r);
+    case Shape::text:
+    case Shape::escapedText:
+      return true;  // only a comment followed the verb: an empty text
+    case Shape::shotName:
+      return read_shot_name(r);
+    case Shape::node:
+      return r.args == 1 && r.point(1) && r.c.points[0].at_node;
+    case Shape::keyType:
+      return read_key_type(r);
+  }
+  return false;
+}
+
+// What a verb of `shape` takes, for the error of a line that does not fit it.
+std::string what_it_takes(Shape shape) {
+  const std::string in_range = " (0 to " + std::to_string(int(kMaxSeconds)) + ")";
+  const std::string points = " (X,Y within " + std::to_string(int(kMaxCoordinate)) + ", or @path)";
+  switch (shape) {
+    case Shape::nothing:
+      return " nothing";
+    case Shape::seconds:
+      return " a number of seconds" + in_range;
+    case Shape::scene:
+      return ": scene CLASS [SECONDS]" + in_range;
+    case Shape::point:
+      return " one point" + points;
+    case Shape::optionalPoint:
+      return " at most one point" + points;
+    case Shape::pointSeconds:
+      return " a point" + points + " and optional seconds" + in_range;
+    case Shape::twoPoints:
+      return " two points" + points + " and optional seconds" + in_range;
+    case Shape::pointCount:
+      return " a point" + points + " and a count (0 to " + std::to_string(kMaxScrubs) + ")";
+    case Shape::text:
+      return " a text";
+    case Shape::escapedText:
+      return " a text with only \\\\, \\0, \\r and \\n escaped";
+    case Shape::shotName:
+      return " a plain file name of printable characters, without a folder";
+    case Shape::node:
+      return " @path";
+    case Shape::keyType:
+      return " a key name and bool, int or string";
+  }
+  return "";
+}
+
+// The `java` and `javaesc` lines: the rest of the line after one blank, verbatim ('#'
+// included) or escaped. Nothing when the line is neither; an error line for a bad escape.
+std::optional<Command> java_line(std::string_view line, Command& c,
+                                 std::optional<std::string>& bad) {
+  auto first = line.find_first_not_of(kBlank);
+  if (auto text = starts_with_word(line, first, verb_name(Verb::java))) {
+    c.verb = Verb::java;
+    c.text = line.substr(*text);
+    return c;
+  }
+  auto escaped = starts_with_word(line, first, verb_name(Verb::javaesc));
+  if (!escaped) return std::nullopt;
+  auto text = unescape(line.substr(*escaped));
+  if (!text) {
+    bad = std::string(verb_name(Verb::javaesc)) + " takes" + what_it_takes(Shape::escapedText);
+    return std::nullopt;
+  }
+  c.verb = Verb::java;
+  c.text = std::move(*text);
+  return c;
+}
+
 // One line of a script: its command, or nothing for a blank line, a comment or an error.
 std::optional<Command> parse_line(std::string_view line, int number,
                                   std::optional<ScriptError>& error) {
@@ -95,88 +236,22 @@ std::optional<Command> parse_line(std::string_view line, int number,
   };
   Command c;
   c.line = number;
-  // `java` takes the rest of the line after one blank verbatim, '#' included; `javaesc` the
-  // same, escaped.
-  auto first = line.find_first_not_of(kBlank);
-  if (auto text = starts_with_word(line, first, "java")) {
-    c.verb = "java";
-    c.text = line.substr(*text);
-    return c;
-  }
-  if (auto escaped = starts_with_word(line, first, "javaesc")) {
-    auto text = unescape(line.substr(*escaped));
-    if (!text) return fail("javaesc takes a text with only \\\\, \\0, \\r and \\n escaped");
-    c.verb = "java";
-    c.text = std::move(*text);
-    return c;
-  }
+  std::optional<std::string> bad;
+  if (auto java = java_line(line, c, bad)) return java;
+  if (bad) return fail(*bad);
   if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
   auto w = split_words(line);
   if (w.empty()) return std::nullopt;
   const std::string_view v = w[0];
-  auto args = w.size() - 1;
-  auto point = [&](size_t i) {
-    auto p = parse_point(w[i]);
-    if (!p) return false;
-    c.points.push_back(*p);
-    return true;
-  };
-  auto seconds = [&](size_t i) {
-    auto s = parse_number(std::string(w[i]), 0, kMaxSeconds);
-    if (!s) return false;
-    c.seconds = *s;
-    c.has_seconds = true;
-    return true;
-  };
-  const std::string in_range = " (0 to " + std::to_string(int(kMaxSeconds)) + ")";
-  const std::string points = " (X,Y within " + std::to_string(int(kMaxCoordinate)) + ", or @path)";
-  const std::string verb(v.substr(0, kLongestShownWord));  // named in the errors below
-  if (v == "wait") {
-    if (args != 1 || !seconds(1)) return fail("wait takes a number of seconds" + in_range);
-  } else if (v == "until") {
-    if (args < 2 || args > 3 || w[1] != "scene" || (args == 3 && !seconds(3)))
-      return fail("until takes: scene CLASS [SECONDS]" + in_range);
-    c.text = w[2];
-    if (!c.has_seconds) c.seconds = 30;
-  } else if (v == "down" || v == "move" || v == "tap") {
-    if (args != 1 || !point(1)) return fail(verb + " takes one point" + points);
-  } else if (v == "up") {
-    if (args > 1 || (args == 1 && !point(1))) return fail("up takes at most one point" + points);
-  } else if (v == "cancel" || v == "background" || v == "foreground" || v == "back" ||
-             v == "autoplay") {
-    if (args != 0) return fail(verb + " takes nothing");
-  } else if (v == "moveto") {
-    if (args < 1 || args > 2 || !point(1) || (args == 2 && !seconds(2)))
-      return fail("moveto takes a point" + points + " and optional seconds" + in_range);
-    if (!c.has_seconds) c.seconds = 0.5;
-  } else if (v == "drag") {
-    if (args < 2 || args > 3 || !point(1) || !point(2) || (args == 3 && !seconds(3)))
-      return fail("drag takes two points" + points + " and optional seconds" + in_range);
-    if (!c.has_seconds) c.seconds = 0.5;
-  } else if (v == "scrub") {
-    auto n = args == 2 ? parse_whole(std::string(w[2]), 0, kMaxScrubs) : std::nullopt;
-    if (!n || !point(1))
-      return fail("scrub takes a point" + points + " and a count (0 to " +
-                  std::to_string(kMaxScrubs) + ")");
-    c.count = static_cast<int>(*n);
-  } else if (v == "java") {
-    c.text = "";
-  } else if (v == "shot") {
-    if (args != 1 || !shot_name_ok(std::string(w[1])))
-      return fail("shot takes a plain file name of printable characters, without a folder");
-    c.text = w[1];
-  } else if (v == "probe") {
-    if (args != 1 || !point(1) || !c.points[0].at_node) return fail("probe takes @path");
-  } else if (v == "probekey") {
-    if (args != 2 || (w[2] != "bool" && w[2] != "int" && w[2] != "string"))
-      return fail("probekey takes a key name and bool, int or string");
-    c.text = w[1];
-    c.type = w[2];
-  } else {
+  auto verb = verb_named(v);
+  if (!verb)
     return fail("unknown command " + shown(v.substr(0, kLongestShownWord)) +
                 (v.size() > kLongestShownWord ? "..." : ""));
-  }
-  c.verb = v;
+  const VerbInfo& info = verb_info(*verb);
+  Reading reading{w, w.size() - 1, c};
+  if (!read_shape(info.shape, reading))
+    return fail(std::string(info.name) + " takes" + what_it_takes(info.shape));
+  c.verb = *verb == Verb::javaesc ? Verb::java : *verb;
   return c;
 }
 

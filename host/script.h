@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "host/script_verbs.h"
 
 namespace host {
 
@@ -23,7 +24,7 @@ struct PointSpec {
 
 struct Command {
   int line = 0;
-  std::string verb;
+  Verb verb = Verb::wait;  // a javaesc line is a java command of the text it stands for
   std::vector<PointSpec> points;
   double seconds = 0;
   bool has_seconds = false;

@@ -1,5 +1,6 @@
 #include "host/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -75,109 +76,151 @@ bool ScriptRunner::before_frame() {
 
 bool ScriptRunner::start(const Command& c) {
   current_line_ = c.line;
-  auto& touches = s_.engine.touches();
-  auto& director = s_.engine.director();
-  const std::string& v = c.verb;
-  eng::Vec2 p, q;
-  auto once = [this](std::function<void()> fn) {
-    phases_.push_back({1, [fn = std::move(fn)](int64_t) { fn(); }});
-  };
-  // Straight from wherever the finger is when the moves begin, one a frame.
-  auto add_moves = [&](eng::Vec2 to, int64_t n) {
-    auto from = std::make_shared<eng::Vec2>();
-    phases_.push_back({n, [&touches, from, to, n](int64_t k) {
-                         if (k == 1) *from = touches.last_point();
-                         touches.move(*from + (to - *from) * float(double(k) / double(n)));
-                       }});
-  };
-  if (v == "wait") {
-    phases_.push_back({frames_for(c.seconds), nullptr});
-  } else if (v == "until") {
-    auto limit = std::make_shared<int64_t>(frames_for(c.seconds));
-    std::string cls = c.text;
-    waiting_ = [this, &director, cls, limit] {
-      auto* scene = director.scene();
-      if (scene && scene->label() == cls && !director.in_transition()) return false;
-      if ((*limit)-- <= 0) fail("scene " + shown(cls) + " did not arrive in time");
-      return true;
-    };
-  } else if (v == "down" || v == "tap") {
-    if (!resolve(c.points[0], p)) return false;
-    once([&touches, p] { touches.begin(p); });
-    if (v == "tap") once([&touches, p] { touches.end(p); });
-  } else if (v == "move") {
-    if (!resolve(c.points[0], p)) return false;
-    once([&touches, p] { touches.move(p); });
-  } else if (v == "up") {
-    if (!c.points.empty() && !resolve(c.points[0], p)) return false;
-    bool at = !c.points.empty();
-    once([&touches, p, at] { touches.end(at ? p : touches.last_point()); });
-  } else if (v == "cancel") {
-    once([&touches] { touches.cancel(touches.last_point()); });
-  } else if (v == "moveto") {
-    if (!resolve(c.points[0], p)) return false;
-    add_moves(p, std::max<int64_t>(1, frames_for(c.seconds)));
-  } else if (v == "drag") {
-    if (!resolve(c.points[0], p) || !resolve(c.points[1], q)) return false;
-    once([&touches, p] { touches.begin(p); });
-    add_moves(q, std::max<int64_t>(1, frames_for(c.seconds)));
-    once([&touches, q] { touches.end(q); });
-  } else if (v == "scrub") {
-    if (!resolve(c.points[0], p)) return false;
-    phases_.push_back({c.count, [&touches, p](int64_t k) {
-                         touches.move(p + eng::Vec2{k % 2 == 1 ? 2.0f : -2.0f, 0});
-                       }});
-  } else if (v == "java") {
-    if (!s_.java) {
-      fail("java: no native handler for messages from the Java side");
-      return false;
-    }
-    s_.java(c.text);
-  } else if (v == "background") {
-    if (s_.to_background) s_.to_background();
-  } else if (v == "foreground") {
-    if (s_.to_foreground) s_.to_foreground();
-  } else if (v == "back") {
-    touches.back_key();
-  } else if (v == "shot") {
-    s_.save_shot(c.text);
-  } else if (v == "probe") {
-    eng::Node* n = s_.find_path(c.points[0].names);
-    if (!n) {
-      eng::trace("probe", {{"path", "@" + c.points[0].path}, {"found", false}});
-    } else {
-      eng::Vec2 at = n->parent() ? n->parent()->to_world_point(n->position()) : n->position();
-      eng::trace("probe", {{"path", "@" + c.points[0].path},
-                           {"found", true},
-                           {"visible", n->visible()},
-                           {"x", double{at.x}},
-                           {"y", double{at.y}},
-                           {"scaleX", double{n->scale_x()}},
-                           {"scaleY", double{n->scale_y()}},
-                           {"opacity", int64_t{n->opacity()}},
-                           {"z", int64_t{n->z_order()}}});
-    }
-  } else if (v == "probekey") {
-    auto& store = s_.engine.store();
-    if (c.type == "bool") {
-      eng::trace("value", {{"key", c.text}, {"value", store.get_bool(c.text, false)}});
-    } else if (c.type == "int") {
-      eng::trace("value", {{"key", c.text}, {"value", int64_t{store.get_int(c.text, 0)}}});
-    } else {
-      eng::trace("value", {{"key", c.text}, {"value", store.get_string(c.text, "")}});
-    }
-  } else if (v == "autoplay") {
-    if (!autoplay) {
-      fail("autoplay: no job of the built-in player is running");
-      return false;
-    }
-    waiting_ = [this] {
-      Player state = autoplay();
-      if (state == Player::gave_up) fail("autoplay: the built-in player gave up");
-      return state == Player::playing;
-    };
-  }
+  play(c);
   return !phases_.empty() || waiting_;
+}
+
+void ScriptRunner::play(const Command& c) {
+  auto& touches = s_.engine.touches();
+  switch (c.verb) {
+    case Verb::wait:
+      phases_.push_back({frames_for(c.seconds), nullptr});
+      return;
+    case Verb::until:
+      return wait_for_scene(c.text, frames_for(c.seconds));
+    case Verb::down:
+    case Verb::tap:
+    case Verb::move:
+    case Verb::up:
+      return touch(c);
+    case Verb::cancel:
+      return once([&touches] { touches.cancel(touches.last_point()); });
+    case Verb::moveto:
+    case Verb::drag:
+      return slide(c);
+    case Verb::scrub:
+      return scrub(c);
+    case Verb::java:
+    case Verb::javaesc:
+      return java(c.text);
+    case Verb::background:
+      if (s_.to_background) s_.to_background();
+      return;
+    case Verb::foreground:
+      if (s_.to_foreground) s_.to_foreground();
+      return;
+    case Verb::back:
+      return touches.back_key();
+    case Verb::shot:
+      s_.save_shot(c.text);
+      return;
+    case Verb::probe:
+      return probe(c.points[0]);
+    case Verb::probekey:
+      return probe_key(c.text, c.type);
+    case Verb::autoplay:
+      return play_autoplay();
+  }
+}
+
+void ScriptRunner::once(std::function<void()> fn) {
+  phases_.push_back({1, [fn = std::move(fn)](int64_t) { fn(); }});
+}
+
+void ScriptRunner::moves_to(eng::Vec2 to, int64_t n) {
+  auto& touches = s_.engine.touches();
+  auto from = std::make_shared<eng::Vec2>();
+  phases_.push_back({n, [&touches, from, to, n](int64_t k) {
+                       if (k == 1) *from = touches.last_point();
+                       touches.move(*from + (to - *from) * float(double(k) / double(n)));
+                     }});
+}
+
+void ScriptRunner::wait_for_scene(const std::string& cls, int64_t frames) {
+  auto limit = std::make_shared<int64_t>(frames);
+  auto& director = s_.engine.director();
+  waiting_ = [this, &director, cls, limit] {
+    auto* scene = director.scene();
+    if (scene && scene->label() == cls && !director.in_transition()) return false;
+    if ((*limit)-- <= 0) fail("scene " + shown(cls) + " did not arrive in time");
+    return true;
+  };
+}
+
+void ScriptRunner::touch(const Command& c) {
+  auto& touches = s_.engine.touches();
+  eng::Vec2 p;
+  bool at = !c.points.empty();
+  if (at && !resolve(c.points[0], p)) return;
+  if (c.verb == Verb::move) return once([&touches, p] { touches.move(p); });
+  if (c.verb == Verb::up)
+    return once([&touches, p, at] { touches.end(at ? p : touches.last_point()); });
+  once([&touches, p] { touches.begin(p); });
+  if (c.verb == Verb::tap) once([&touches, p] { touches.end(p); });
+}
+
+void ScriptRunner::slide(const Command& c) {
+  auto& touches = s_.engine.touches();
+  eng::Vec2 p, q;
+  int64_t frames = std::max<int64_t>(1, frames_for(c.seconds));
+  if (!resolve(c.points[0], p)) return;
+  if (c.verb == Verb::moveto) return moves_to(p, frames);
+  if (!resolve(c.points[1], q)) return;
+  once([&touches, p] { touches.begin(p); });
+  moves_to(q, frames);
+  once([&touches, q] { touches.end(q); });
+}
+
+void ScriptRunner::scrub(const Command& c) {
+  auto& touches = s_.engine.touches();
+  eng::Vec2 p;
+  if (!resolve(c.points[0], p)) return;
+  phases_.push_back({c.count, [&touches, p](int64_t k) {
+                       touches.move(p + eng::Vec2{k % 2 == 1 ? 2.0f : -2.0f, 0});
+                     }});
+}
+
+void ScriptRunner::java(const std::string& text) {
+  if (!s_.java) return fail("java: no native handler for messages from the Java side");
+  s_.java(text);
+}
+
+void ScriptRunner::probe(const PointSpec& at) {
+  eng::Node* n = s_.find_path(at.names);
+  if (!n) {
+    eng::trace("probe", {{"path", "@" + at.path}, {"found", false}});
+    return;
+  }
+  eng::Vec2 p = n->parent() ? n->parent()->to_world_point(n->position()) : n->position();
+  eng::trace("probe", {{"path", "@" + at.path},
+                       {"found", true},
+                       {"visible", n->visible()},
+                       {"x", double{p.x}},
+                       {"y", double{p.y}},
+                       {"scaleX", double{n->scale_x()}},
+                       {"scaleY", double{n->scale_y()}},
+                       {"opacity", int64_t{n->opacity()}},
+                       {"z", int64_t{n->z_order()}}});
+}
+
+void ScriptRunner::probe_key(const std::string& key, const std::string& type) {
+  auto& store = s_.engine.store();
+  if (type == "bool") {
+    eng::trace("value", {{"key", key}, {"value", store.get_bool(key, false)}});
+  } else if (type == "int") {
+    eng::trace("value", {{"key", key}, {"value", int64_t{store.get_int(key, 0)}}});
+  } else {
+    eng::trace("value", {{"key", key}, {"value", store.get_string(key, "")}});
+  }
+}
+
+void ScriptRunner::play_autoplay() {
+  if (!autoplay) return fail("autoplay: no job of the built-in player is running");
+  waiting_ = [this] {
+    Player state = autoplay();
+    if (state == Player::gave_up) fail("autoplay: the built-in player gave up");
+    return state == Player::playing;
+  };
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/script.h"
@@ -24,6 +25,19 @@ class ScriptRunner {
 
  private:
   bool start(const Command& c);  // true when the command needs frames
+  // The command's phases or its wait, by its verb; a failure sets the error.
+  void play(const Command& c);
+  void once(std::function<void()> fn);
+  // Straight from wherever the finger is when the moves begin, one a frame.
+  void moves_to(eng::Vec2 to, int64_t n);
+  void wait_for_scene(const std::string& cls, int64_t frames);
+  void touch(const Command& c);  // down, tap, move, up
+  void slide(const Command& c);  // moveto, drag
+  void scrub(const Command& c);
+  void java(const std::string& text);
+  void probe(const PointSpec& at);
+  void probe_key(const std::string& key, const std::string& type);
+  void play_autoplay();
   bool resolve(const PointSpec& p, eng::Vec2& out);
   void fail(const std::string& message);
 

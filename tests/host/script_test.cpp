@@ -149,13 +149,13 @@ TEST(ScriptParse, TabsSeparateWordsAndAShotNameMayBeUtf8) {
       err);
   ASSERT_FALSE(err) << err->line << ": " << err->message;
   ASSERT_EQ(cmds.size(), 6u);
-  EXPECT_EQ(cmds[0].verb, "tap");
+  EXPECT_EQ(cmds[0].verb, host::Verb::tap);
   EXPECT_EQ(cmds[0].points[0].names, std::vector<std::string>{"playBtn"});
   EXPECT_DOUBLE_EQ(cmds[1].seconds, 1);
   EXPECT_EQ(cmds[2].text, "{\"x\":1}");
   EXPECT_EQ(cmds[3].text, "{\"y\":\r}");
   EXPECT_EQ(cmds[4].text, "caf\xc3\xa9");
-  EXPECT_EQ(cmds[5].verb, "java");
+  EXPECT_EQ(cmds[5].verb, host::Verb::java);
   EXPECT_EQ(cmds[5].text, "");
 }
 
