@@ -23,12 +23,16 @@ int DragItems::add(eng::Node* item, eng::Node* target) {
 int DragItems::pickUp(eng::Vec2 p) {
   for (int k = 0; k < size(); ++k) {
     if (!itemAvailable[k] || !items[k]->bounds().contains(p)) continue;
-    selectedItem = k;
-    itemDragging[k] = true;
-    items[k]->set_z_order(raisedZ(itemZ));
+    take(k);
     return k;
   }
   return -1;
+}
+
+void DragItems::take(int k) {
+  selectedItem = k;
+  itemDragging[k] = true;
+  items[k]->set_z_order(raisedZ(itemZ));
 }
 
 int DragItems::held() const {

@@ -37,6 +37,8 @@ struct DragItems {
   // The first offered item whose box holds the point becomes the held one, raised over the
   // others: its index, or -1.
   int pickUp(eng::Vec2 p);
+  // Item k becomes the held one, raised over the others, where the job made its own hit test.
+  void take(int k);
   // The index of the held item, or -1.
   int held() const;
   // Moves the held item to the finger. When it reaches its target by `how` it is neither

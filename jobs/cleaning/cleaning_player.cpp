@@ -71,6 +71,7 @@ class CleaningPlayer : public JobPlayer {
   std::vector<Held> held(eng::Node& layer) const override {
     auto& job = static_cast<GamePlaySceneCleaning&>(layer);
     std::vector<Held> held;
+    add_held(held, job.toolBar);
     for (auto* panel : {&job.dustbin, &job.board, &job.track}) add_held(held, *panel);
     return held;
   }

@@ -119,8 +119,7 @@ bool GamePlaySceneCleaning::jobTouchBegan(eng::Vec2 p) {
         toolBar.items[1]->set_scale(0.9f);
         [[fallthrough]];
       default:
-        toolBar.selectedItem = i;
-        toolBar.itemDragging[i] = true;
+        toolBar.take(i);
         return true;
     }
     break;
@@ -149,7 +148,7 @@ void GamePlaySceneCleaning::letToolGo() {
   toolBar.itemDragging[tool] = false;
   for (auto* effect : rubEffects) effect->set_visible(false);
   dusterEffect->set_visible(false);
-  snapBack(toolBar.items[tool], toolBar.itemHome[tool], [this, tool] {
+  snapBack(toolBar, tool, [this, tool] {
     if (tool == 1) toolBar.items[1]->set_scale(0.37f);
     loop(mainTimeline(), numbered("btnAni", tool));
   });

@@ -95,6 +95,7 @@ class RepairingPlayer : public JobPlayer {
   std::vector<Held> held(eng::Node& layer) const override {
     auto& job = static_cast<GamePlaySceneRepairing&>(layer);
     std::vector<Held> held;
+    add_held(held, job.toolBar);
     add_held(held, job.battery);
     add_held(held, job.light);
     return held;

@@ -25,9 +25,8 @@ bool GamePlaySceneRepairing::pickUpTool(eng::Vec2 p) {
     playEffect("sounds/selection.mp3");
     rootTimeline()->stop();
     once(rootTimeline(), numbered("btnEmpty", i));
-    toolBar.selectedItem = i;
     if (i == 1) toolBar.items[1]->set_scale(0.8f);
-    toolBar.itemDragging[i] = true;
+    toolBar.take(i);
     return true;
   }
   return false;
@@ -58,7 +57,7 @@ void GamePlaySceneRepairing::letToolGo() {
   if (!toolBar.itemDragging[t]) return;
   toolBar.itemDragging[t] = false;
   paint->set_visible(false);
-  snapBack(toolBar.items[t], toolBar.itemHome[t], [this, t] {
+  snapBack(toolBar, t, [this, t] {
     if (t == 1) toolBar.items[1]->set_scale(0.33f);
     loop(rootTimeline(), numbered("btnAni", t));
   });

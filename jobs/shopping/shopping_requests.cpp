@@ -15,7 +15,7 @@ void GamePlaySceneShopping::land(Customer& c, int k) {
   using namespace shopping;
   c.goods->itemAvailable[k] = false;
   c.goods->itemDragging[k] = false;
-  c.goods->items[k]->set_z_order(heldZ_);  // into the trolley, under its front
+  c.goods->settle(k);  // into the trolley, under its front
   handPointer->set_visible(false);
   busy = true;
   once(mainTimelines[0], numbered(c.dropAnimation, k));

@@ -82,7 +82,6 @@ class GamePlaySceneShopping : public JobScene {
   // The local z of each of the fourteen goods at rest: a held one is drawn over them all, and
   // rests again once it is in the trolley or home.
   std::vector<int> goodsZ_;
-  int heldZ_ = 0;
 
   Customer girl_, boy_;
 };

@@ -14,9 +14,8 @@ bool GamePlaySceneShopping::pickUp(Customer& c, int i, eng::Vec2 point) {
   if (!c.goods->itemAvailable[i] || !c.goods->items[i]->bounds().contains(point)) return false;
   c.star->set_visible(false);
   handPointer->set_visible(true);
-  c.goods->selectedItem = i;
-  c.goods->itemDragging[i] = true;
-  heldZ_ = c.goods->items[i]->z_order();
+  c.goods->take(i);
+  // over the other customer's goods too
   c.goods->items[i]->set_z_order(framework::raisedZ(goodsZ_));
   return true;
 }
@@ -45,10 +44,9 @@ void GamePlaySceneShopping::letGo(Customer& c) {
   busy = true;
   handPointer->set_visible(false);
   c.goods->itemDragging[k] = false;
-  eng::Node* item = c.goods->items[k];
-  int z = heldZ_;
-  item->run(eng::act::seq(eng::act::move_to(0.3, c.goods->itemHome[k]),
-                          eng::act::call([item, z] { item->set_z_order(z); })));
+  framework::DragItems* goods = c.goods;
+  goods->items[k]->run(eng::act::seq(eng::act::move_to(0.3, goods->itemHome[k]),
+                                     eng::act::call([goods, k] { goods->settle(k); })));
   eng::Node* star = c.star;
   run(eng::act::seq(eng::act::wait(0.5), eng::act::call([this, star] {
                       star->set_visible(true);

@@ -73,6 +73,7 @@ class TrainInnerPlayer : public JobPlayer {
   std::vector<Held> held(eng::Node& layer) const override {
     auto& job = static_cast<GamePlaySceneTrainInner&>(layer);
     std::vector<Held> held;
+    add_held(held, job.buttonBar);
     for (auto* panel : {&job.gearPanel, &job.steeringPanel, &job.wirePanel, &job.keyPanel})
       add_held(held, *panel);
     return held;

@@ -145,8 +145,7 @@ void GamePlaySceneTrainInner::letButtonGo() {
   if (!buttonBar.itemDragging[i]) return;
   buttonBar.itemDragging[i] = false;
   dustEffect->set_visible(false);
-  snapBack(buttonBar.items[i], buttonBar.itemHome[i],
-           [this, i] { loop(rootTimeline(), numbered("btnAni", i)); });
+  snapBack(buttonBar, i, [this, i] { loop(rootTimeline(), numbered("btnAni", i)); });
 }
 
 void GamePlaySceneTrainInner::letPanelItemGo() {

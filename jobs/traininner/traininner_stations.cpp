@@ -24,8 +24,7 @@ bool GamePlaySceneTrainInner::pressButton(int i, eng::Vec2 p) {
   rootTimeline()->stop();
   once(rootTimeline(), numbered("btnEmpty", i));
   if (i < 2) {
-    buttonBar.selectedItem = i;
-    buttonBar.itemDragging[i] = true;
+    buttonBar.take(i);
     return true;
   }
   // A panel fades in; touches stay open meanwhile, as nothing in it is offered yet.
