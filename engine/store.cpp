@@ -43,10 +43,10 @@ std::optional<std::string> read_file(const fs::path& file, std::string& why) {
   std::string bytes;
   if (::fstat(fd, &st) != 0) {
     why = std::strerror(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    why = "a folder, not a file";
   } else if (!S_ISREG(st.st_mode)) {
-    why = "not a plain file";
+    why = S_ISDIR(st.st_mode)    ? "a folder, not a file"
+          : S_ISFIFO(st.st_mode) ? "a FIFO, not a file"
+                                 : "a device or socket, not a file";
   } else {
     char block[1 << 14];
     for (;;) {

@@ -388,7 +388,7 @@ TEST_F(WholeFiles, ARunWhoseKeysCannotBeWrittenEndsWithStatusOne) {
          ::mkfifo((data / "station-keys.json").c_str(), 0600);
          return data;
        },
-       {"cannot read key-value file", "not a plain file", "the keys are not saved in"}},
+       {"cannot read key-value file", "a FIFO, not a file", "the keys are not saved in"}},
       {"a data folder inside a file",
        [](const fs::path& data) {
          std::ofstream(data.string() + "-file") << "x";
