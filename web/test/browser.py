@@ -2,6 +2,7 @@
 one folder on 127.0.0.1: what the browser tests of the web build need, with nothing but
 Python's standard library."""
 import base64
+import copy
 import fcntl
 import functools
 import http.server
@@ -91,8 +92,7 @@ class Browser:
                                      preexec_fn=pipes_as_3_and_4)
         os.close(to_browser_r)
         os.close(from_browser_w)
-        self._buffer = b""
-        self._next_id = 0
+        self._link = {"buffer": b"", "id": 0}  # shared by the tabs of this browser
         self.session = None
         targets = self.call("Target.getTargets")["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
@@ -104,6 +104,7 @@ class Browser:
 
     def resize(self, width, height, touch=False):
         """The page's size, as a desktop's window or a phone's screen turned either way."""
+        self.size = (width, height, touch)
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                   deviceScaleFactor=self.density, mobile=touch)
         self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
@@ -123,27 +124,27 @@ class Browser:
 
     def call(self, method, browser=False, **params):
         """Sends one command (to the page unless `browser`) and returns its result."""
-        self._next_id += 1
-        message = {"id": self._next_id, "method": method, "params": params}
+        wanted = self._new_id()
+        message = {"id": wanted, "method": method, "params": params}
         if self.session and not browser:
             message["sessionId"] = self.session
         os.write(self._to_browser, json.dumps(message).encode() + b"\0")
         while True:
             reply = self._read()  # events in between are not used
-            if reply.get("id") == self._next_id:
+            if reply.get("id") == wanted:
                 if "error" in reply:
                     raise RuntimeError(f"{method}: {reply['error'].get('message')}")
                 return reply.get("result", {})
 
     def call_all(self, method, params_list):
         """Sends the commands at once, as fast input comes, and then waits for their results."""
-        first = self._next_id + 1
+        waiting = set()
         for params in params_list:
-            self._next_id += 1
-            message = {"id": self._next_id, "method": method, "params": params,
+            number = self._new_id()
+            waiting.add(number)
+            message = {"id": number, "method": method, "params": params,
                        "sessionId": self.session}
             os.write(self._to_browser, json.dumps(message).encode() + b"\0")
-        waiting = set(range(first, self._next_id + 1))
         while waiting:
             reply = self._read()
             if reply.get("id") in waiting:
@@ -151,14 +152,33 @@ class Browser:
                 if "error" in reply:
                     raise RuntimeError(f"{method}: {reply['error'].get('message')}")
 
+    def _new_id(self):
+        self._link["id"] += 1
+        return self._link["id"]
+
     def _read(self):
-        while b"\0" not in self._buffer:
+        link = self._link
+        while b"\0" not in link["buffer"]:
             chunk = os.read(self._from_browser, 1 << 20)
             if not chunk:
                 raise RuntimeError("chromium closed its DevTools pipe")
-            self._buffer += chunk
-        text, self._buffer = self._buffer.split(b"\0", 1)
+            link["buffer"] += chunk
+        text, link["buffer"] = link["buffer"].split(b"\0", 1)
         return json.loads(text)
+
+    def new_window(self, url):
+        """A second page of this browser in a window of its own, both shown (their storage and
+        worker the same), opened at `url`. It closes with the browser."""
+        target = self.call("Target.createTarget", browser=True, url="about:blank",
+                           newWindow=True)["targetId"]
+        tab = copy.copy(self)
+        tab.session = self.call("Target.attachToTarget", browser=True, targetId=target,
+                                flatten=True)["sessionId"]
+        tab.call("Page.enable")
+        tab.call("Runtime.enable")
+        tab.resize(*self.size)
+        tab.open(url)
+        return tab
 
     def open(self, url):
         self.call("Page.navigate", url=url)

@@ -94,6 +94,51 @@ def storage_idle(page):
     return page.wait_for("!Module.stationStorage || !Module.stationStorage.running", 30)
 
 
+# The page's sign that progress is not being kept is shown.
+UNKEPT = "getComputedStyle(document.getElementById('unkept')).display !== 'none'"
+
+# Each file a JavaScript function `files` gives ({path: bytes}) as its size and FNV-1a hash.
+FINGERPRINTS = """((files) => Object.fromEntries(Object.entries(files).map(([path, bytes]) => {
+  let h = 0x811c9dc5;
+  for (const b of bytes) h = Math.imul(h ^ b, 0x01000193) >>> 0;
+  return [path, bytes.length + ':' + h];
+})))"""
+
+# What the browser's storage holds of the game's folder, and what the page's own folder holds.
+STORED = FINGERPRINTS + """(await new Promise((ok, fail) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => fail(open.error);
+  open.onsuccess = () => {
+    const db = open.result, files = {};
+    const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+    cursor.onsuccess = () => {
+      if (!cursor.result) return db.close(), ok(files);
+      if (cursor.result.value.contents) files[cursor.result.key] = cursor.result.value.contents;
+      cursor.result.continue();
+    };
+  };
+}))"""
+IN_MEMORY = FINGERPRINTS + """((function walk(dir, files) {
+  for (const name of Module.FS.readdir(dir)) {
+    if (name === '.' || name === '..') continue;
+    const path = dir + '/' + name;
+    if (Module.FS.isDir(Module.FS.stat(path).mode)) walk(path, files);
+    else files[path] = Module.FS.readFile(path);
+  }
+  return files;
+})('/data', {}))"""
+
+# Counts the page's requests to keep its storage, and where its output was at each.
+PERSIST_ASKED = """window.persistAsked = [];
+if (navigator.storage && navigator.storage.persist) {
+  const persist = navigator.storage.persist.bind(navigator.storage);
+  navigator.storage.persist = () => {
+    persistAsked.push(station.out.length);
+    return persist();
+  };
+}"""
+
+
 class WebBuild(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -126,6 +171,87 @@ class WebBuild(unittest.TestCase):
                 self.assertTrue(page.evaluate(f"Module.FS.analyzePath('{photo}').exists"))
             self.assertEqual(len(page.evaluate("Module.FS.readdir('/data/gallery')")) - 2,
                              len(photos))
+
+    def test_a_second_tab_keeps_nothing_and_erases_nothing_of_the_first(self):
+        stored = f"(async () => {STORED})()"
+        with browser.Browser() as page:
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=PERSIST_ASKED)
+            # B takes the storage; A, opened beside it, says at once that it keeps nothing.
+            page.open(page_url(self.server, headless=True, autoplay=True, trace="-"))
+            self.assertTrue(page.wait_for("station.out.length > 0", 30))
+            other = page.new_window(page_url(self.server, trace="-"))
+            self.assertTrue(other.wait_for(UNKEPT, 5), "the sign in the second tab")
+            self.assertEqual([e for e in other.evaluate("station.errors") if "storage" in e or
+                              "keep" in e],
+                             ["station: another tab of the game keeps its progress in this "
+                              "browser; this visit plays without keeping its progress"])
+            self.assertFalse(page.evaluate(UNKEPT))
+            # B plays the whole game while A idles; then A plays on and writes its keys.
+            self.assertTrue(page.wait_for("station.status !== null", AUTOPLAY_SECONDS))
+            self.assertEqual(page.evaluate("station.status"), 0)
+            self.assertTrue(storage_idle(page))
+            kept = page.evaluate(stored)
+            self.assertEqual(kept, page.evaluate(IN_MEMORY))
+            self.assertIn("/data/gallery/photo-1.png", kept)
+            # The page asked the browser to keep its storage once, after the photo.
+            out = page.evaluate("station.out")
+            photo = next(i for i, e in enumerate(out) if '"ev":"capture"' in e)
+            asked = page.evaluate("persistAsked")
+            self.assertEqual(len(asked), 1)
+            self.assertGreater(asked[0], photo)
+            self.assertFalse(other.evaluate("document.hidden"))
+            self.assertTrue(other.wait_for(
+                "station.out.some(l => l.includes('\"class\":\"MainMenu\"'))", 30))
+            time.sleep(1.5)  # past the menu's fade in, which takes no touch
+            other.touch("touchStart", 60, 640 - 60)
+            other.touch("touchEnd")
+            self.assertTrue(other.wait_for(
+                "station.out.some(l => l.includes('\"key\":\"soundState\",\"value\":false'))",
+                10))
+            self.assertTrue(storage_idle(other))
+            self.assertEqual(other.evaluate(stored), kept, "the second tab wrote")
+            self.assertNotEqual(other.evaluate(IN_MEMORY), kept)
+
+    def test_a_full_storage_shows_the_sign_and_saving_goes_on_once_there_is_room(self):
+        with browser.Browser() as page:
+            origin = self.server.url.rstrip("/")
+            page.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=60 * 1024)
+            page.open(page_url(self.server, headless=True, autoplay=True))
+            failing = "station.errors.some(l => l.includes('cannot save'))"
+            self.assertTrue(page.wait_for(failing, AUTOPLAY_SECONDS), page.evaluate("station.errors"))
+            self.assertTrue(page.wait_for(UNKEPT, 3), "the sign within a few seconds")
+            self.assertEqual(len([l for l in page.evaluate("station.errors") if "cannot save" in l]),
+                             1)
+            self.assertTrue(page.wait_for("station.status !== null", AUTOPLAY_SECONDS))
+            self.assertTrue(page.evaluate(UNKEPT))
+            page.call("Storage.overrideQuotaForOrigin", origin=origin)
+            self.assertTrue(page.wait_for(f"!({UNKEPT})", 20), "the sign goes once saved")
+            self.assertTrue(storage_idle(page))
+            self.assertIn("station: the browser's storage keeps the game's progress again",
+                          page.evaluate("station.errors"))
+            kept = page.evaluate(f"(async () => {STORED})()")
+            self.assertEqual(kept, page.evaluate(IN_MEMORY))
+            self.assertIn("/data/gallery/photo-1.png", kept)
+
+    def test_without_storage_or_with_one_that_does_not_answer_the_game_plays_from_memory(self):
+        cases = [
+            ("no indexedDB", "Object.defineProperty(window, 'indexedDB', {get: () => undefined});",
+             "the browser gives this page no storage (no indexedDB)"),
+            ("an open that never answers", "IDBFactory.prototype.open = function () { return {}; };",
+             "the browser's storage cannot be read (no answer within 3 s)"),
+        ]
+        script = ("until scene MainMenu 20\ntap 60,60\nwait 0.5\nprobekey soundState bool\n")
+        for name, broken, why in cases:
+            with self.subTest(name), browser.Browser() as page:
+                page.call("Page.addScriptToEvaluateOnNewDocument", source=broken)
+                status, trace, errors = run_page(
+                    page, page_url(self.server, headless=True, trace="-", script=script))
+                self.assertEqual(status, 0, errors)
+                self.assertEqual([l for l in errors if "storage" in l],
+                                 [f"station: {why}; this visit plays without keeping its progress"])
+                self.assertTrue(page.evaluate(UNKEPT))
+                # The game's keys work for the visit.
+                self.assertEqual([e["value"] for e in trace if e["ev"] == "value"], [False])
 
     def test_the_page_shows_the_frame_the_desktop_draws(self):
         with tempfile.TemporaryDirectory() as shots:
