@@ -5,7 +5,8 @@ touches, once with the music switched off by the sound button, each mixed into a
 the line's level over the music's while it plays (sox), and for the mix its peak. Fails when a
 line is less than 6 dB over the music, the peak lies outside -3 to -1 dBFS, or a sample clips.
 
-Usage: scripts/voice-over-music.py [BUILD] (default build)
+Usage: scripts/voice-over-music.py [BUILD [STATION]] (default build, and the station in it; a
+build for another processor names the command that runs its station under the emulator)
 """
 import json
 import pathlib
@@ -59,7 +60,8 @@ def play(station, assets, work, name, sound):
 
 def main():
     build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build")
-    station, assets = build / "station", build / "assets"
+    station = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else build / "station"
+    assets = build / "assets"
     voices = set((assets / "sounds" / "voices.txt").read_text().split())
     faults = []
     with tempfile.TemporaryDirectory() as folder:
