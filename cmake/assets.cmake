@@ -19,50 +19,40 @@ function(station_asset_file out)
 endfunction()
 
 # Every picture is drawn at full colour into the build folder, then reduced to a palette into
-# the tree (cmake/quantise_png.cmake). Sets, for the picture NAME, `drawn` (the full-colour
-# file), `drawn_dir` and `quantise` (the command of the second stage) in the caller.
-set(STATION_QUANTISE ${CMAKE_SOURCE_DIR}/cmake/quantise_png.cmake)
-macro(station_png_stages name)
-  set(drawn ${CMAKE_CURRENT_BINARY_DIR}/drawn/${name}.png)
-  get_filename_component(drawn_dir ${drawn} DIRECTORY)
-  set(quantise COMMAND ${CMAKE_COMMAND} -DPNGQUANT=${STATION_PNGQUANT} -DIN=${drawn}
-    -DOUT=${STATION_ASSET_ROOT}/${name}.png -P ${STATION_QUANTISE})
-endmacro()
+# the tree (cmake/draw_picture.cmake), once at its size and once at twice it, as NAME@2x.png
+# beside it: the set a screen of twice the design's pixels draws (the engine takes it at the
+# design size).
+set(STATION_DRAW_PICTURE ${CMAKE_SOURCE_DIR}/cmake/draw_picture.cmake)
+# Where the full-colour drawings are, for the test that compares the tree with them; none when
+# the pictures are copied from another build.
+if(NOT STATION_MEDIA_FROM)
+  set_property(GLOBAL PROPERTY STATION_DRAWN_ROOT ${CMAKE_CURRENT_BINARY_DIR}/drawn)
+endif()
 
-# An SVG drawing rasterised at the size it declares: SRC -> root/NAME.png.
-function(station_svg src name)
+# An SVG drawing: SRC -> root/NAME.png at the size it declares (or WIDTH x HEIGHT, the
+# thumbnails), and root/NAME@2x.png at twice that.
+function(station_picture src name)
+  cmake_parse_arguments(PARSE_ARGV 2 size "" "WIDTH;HEIGHT" "")
   if(STATION_MEDIA_FROM)
     station_copy(${STATION_MEDIA_FROM}/${name}.png ${name}.png)
+    station_copy(${STATION_MEDIA_FROM}/${name}@2x.png ${name}@2x.png)
     return()
   endif()
   set(out ${STATION_ASSET_ROOT}/${name}.png)
-  station_png_stages(${name})
-  get_filename_component(dir ${out} DIRECTORY)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir} ${drawn_dir}
-    COMMAND ${STATION_RSVG} --output ${drawn} ${src}
-    ${quantise}
-    DEPENDS ${src} ${STATION_QUANTISE}
-    COMMENT "Drawing ${name}.png" VERBATIM)
-  station_asset_file(${out})
-endfunction()
-
-# The same drawing scaled to WIDTH x HEIGHT: SRC -> root/NAME.png (thumbnails).
-function(station_svg_scaled src name width height)
-  if(STATION_MEDIA_FROM)
-    station_copy(${STATION_MEDIA_FROM}/${name}.png ${name}.png)
-    return()
+  set(out2x ${STATION_ASSET_ROOT}/${name}@2x.png)
+  set(drawn ${CMAKE_CURRENT_BINARY_DIR}/drawn/${name})
+  set(size)
+  if(size_WIDTH)
+    set(size -DWIDTH=${size_WIDTH} -DHEIGHT=${size_HEIGHT})
   endif()
-  set(out ${STATION_ASSET_ROOT}/${name}.png)
-  station_png_stages(${name})
-  get_filename_component(dir ${out} DIRECTORY)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir} ${drawn_dir}
-    COMMAND ${STATION_RSVG} --width ${width} --height ${height} --output ${drawn} ${src}
-    ${quantise}
-    DEPENDS ${src} ${STATION_QUANTISE}
-    COMMENT "Drawing ${name}.png" VERBATIM)
+  add_custom_command(OUTPUT ${out} ${out2x}
+    COMMAND ${CMAKE_COMMAND} -DRSVG=${STATION_RSVG} -DPNGQUANT=${STATION_PNGQUANT} -DSRC=${src}
+      -DDRAWN=${drawn}.png -DDRAWN2X=${drawn}@2x.png -DOUT=${out} -DOUT2X=${out2x} ${size}
+      -P ${STATION_DRAW_PICTURE}
+    DEPENDS ${src} ${STATION_DRAW_PICTURE} ${CMAKE_SOURCE_DIR}/cmake/quantise_png.cmake
+    COMMENT "Drawing ${name}.png and ${name}@2x.png" VERBATIM)
   station_asset_file(${out})
+  station_asset_file(${out2x})
 endfunction()
 
 # A sound synthesised from its recipe: SRC -> root/NAME.mp3.
@@ -109,7 +99,7 @@ function(station_frames kind folder count)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/frames/${folder})
   foreach(n RANGE 1 ${count})
     if(STATION_MEDIA_FROM)
-      station_svg("" ${folder}/${n})
+      station_picture("" ${folder}/${n})
       continue()
     endif()
     add_custom_command(OUTPUT ${dir}/${n}.svg
@@ -117,6 +107,6 @@ function(station_frames kind folder count)
       COMMAND ${Python3_EXECUTABLE} ${generator} ${kind} ${n} ${count} ${dir}/${n}.svg
       DEPENDS ${generator}
       COMMENT "Drawing frame ${folder}/${n}.svg" VERBATIM)
-    station_svg(${dir}/${n}.svg ${folder}/${n})
+    station_picture(${dir}/${n}.svg ${folder}/${n})
   endforeach()
 endfunction()

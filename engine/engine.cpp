@@ -69,7 +69,8 @@ void Engine::finish_frame() {
   for (auto& c : std::exchange(captures_, {})) {
     auto file = files_.writable_dir() / c.name;
     FrameWrite written = frame_writer ? frame_writer(file) : [] { return false; };
-    writing_.push_back({std::move(file), std::move(c.done), std::move(written)});
+    writing_.push_back(
+        {std::move(file), std::move(c.done), std::move(written), textures_.density()});
   }
   bool wrote = false;
   // A `done` may ask for another capture: that one is written at the end of the next step.
@@ -80,6 +81,7 @@ void Engine::finish_frame() {
     writing_.pop_front();
     trace("capture", {{"file", w.file.string()}, {"ok", *ok}});
     wrote = wrote || *ok;
+    if (*ok) textures_.drawn_at(w.file, w.density);
     if (!*ok) ++captures_failed_;
     if (w.done) w.done(*ok, w.file.string());
   }

@@ -73,7 +73,8 @@ class Engine {
 
   // Writes the frame this step ends with into `name` in the writable directory, then calls
   // done(ok, path) at the end of the first step that finds the file whole (or failed): that
-  // same step when the frame writer writes at once. Captures end in the order taken.
+  // same step when the frame writer writes at once. Captures end in the order taken. The
+  // frame is drawn at the pictures' density, and its image taken at the design size.
   void capture_next_frame(const std::string& name,
                           std::function<void(bool, const std::string&)> done);
   // Captures that ended without their file, so far.
@@ -83,7 +84,8 @@ class Engine {
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
 
-  // Installed by whoever can render: starts writing the running scene to a PNG file.
+  // Installed by whoever can render: starts writing the running scene to a PNG file, at the
+  // pictures' density.
   std::function<FrameWrite(const std::filesystem::path&)> frame_writer;
   // Called by the director after each step: ends captures, and writes the keys the step
   // changed unless the host writes them.
@@ -117,6 +119,7 @@ class Engine {
     std::filesystem::path file;
     std::function<void(bool, const std::string&)> done;
     FrameWrite written;
+    int density;  // the pictures' when it was taken
   };
   std::deque<Writing> writing_;
   bool quit_requested_ = false;

@@ -30,7 +30,7 @@ constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ABGR8888;
 
 class OffscreenFrame::Target {
  public:
-  Target(Size output, Size design) {
+  Target(Size output, Size design) : output_(output) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(output.w), int(output.h), 32, kFrameFormat);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
@@ -48,6 +48,7 @@ class OffscreenFrame::Target {
   Target& operator=(const Target&) = delete;
 
   bool ok() const { return canvas_ != nullptr; }
+  Size output() const { return output_; }
   SDL_Surface* surface() const { return surface_; }
   template <class Paint>
   void draw(Paint paint) {
@@ -71,6 +72,7 @@ class OffscreenFrame::Target {
   }
 
  private:
+  Size output_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
@@ -87,6 +89,12 @@ OffscreenFrame::~OffscreenFrame() = default;
 
 bool OffscreenFrame::ok() const {
   return own_->ok();
+}
+
+void OffscreenFrame::set_output(Size output) {
+  if (output == output_) return;
+  output_ = output;
+  own_ = std::make_unique<Target>(output, design_);
 }
 
 SDL_Surface* OffscreenFrame::surface() const {
@@ -121,7 +129,8 @@ FrameWrite OffscreenFrame::queue_png(const std::filesystem::path& file) {
   if (!ok()) return [] { return false; };
   auto frame = std::make_shared<RecordedFrame>();
   paint_frame(engine_, *frame);
-  auto written = queue_.write(file, [this, frame] { return draw_queued(*frame); });
+  auto written =
+      queue_.write(file, [this, frame, output = output_] { return draw_queued(*frame, output); });
   report_failures(queue_.take_failures());
   return [this, written]() -> std::optional<bool> {
     if (written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return {};
@@ -130,16 +139,18 @@ FrameWrite OffscreenFrame::queue_png(const std::filesystem::path& file) {
   };
 }
 
-Frame OffscreenFrame::draw_queued(const RecordedFrame& frame) {
+Frame OffscreenFrame::draw_queued(const RecordedFrame& frame, Size output) {
   std::unique_ptr<Target> target;
   {
     std::lock_guard lock(idle_mutex_);
+    // Targets of an earlier size are not wanted again.
+    std::erase_if(idle_, [output](const auto& idle) { return idle->output() != output; });
     if (!idle_.empty()) {
       target = std::move(idle_.back());
       idle_.pop_back();
     }
   }
-  if (!target) target = std::make_unique<Target>(output_, design_);
+  if (!target) target = std::make_unique<Target>(output, design_);
   target->draw([&frame](Canvas& canvas) { frame.replay(canvas); });
   Frame pixels = target->pixels();
   std::lock_guard lock(idle_mutex_);
@@ -156,9 +167,16 @@ void OffscreenFrame::report_failures(std::vector<std::string> failures) {
   for (auto& line : failures) report_error(line);
 }
 
+void follow_density(Engine& engine, OffscreenFrame& frame) {
+  Size design = engine.view().design;
+  auto density = float(engine.textures().density());
+  frame.set_output({design.w * density, design.h * density});
+}
+
 std::shared_ptr<OffscreenFrame> install_frame_writer(Engine& engine, FrameWrites how) {
   auto frame = std::make_shared<OffscreenFrame>(engine, engine.view().design);
-  engine.frame_writer = [frame, how](const std::filesystem::path& file) -> FrameWrite {
+  engine.frame_writer = [&engine, frame, how](const std::filesystem::path& file) -> FrameWrite {
+    follow_density(engine, *frame);
     if (how == FrameWrites::queued) return frame->queue_png(file);
     bool ok = frame->write_png(file);
     return [ok] { return ok; };

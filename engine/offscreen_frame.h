@@ -27,6 +27,8 @@ class OffscreenFrame {
   OffscreenFrame& operator=(const OffscreenFrame&) = delete;
 
   bool ok() const;
+  // Draws at this size from now on; frames already queued keep the size they were taken at.
+  void set_output(Size output);
   // Draws what the screen shows now.
   void render();
   // After render(): gets a coming scene's images ready, as the window does once its frame is
@@ -50,11 +52,11 @@ class OffscreenFrame {
 
  private:
   void report_failures(std::vector<std::string> failures);
-  // Draws `frame` on an idle target (made when none is), on the calling thread.
-  Frame draw_queued(const RecordedFrame& frame);
+  // Draws `frame` on an idle target of that size (made when none is), on the calling thread.
+  Frame draw_queued(const RecordedFrame& frame, Size output);
 
   Engine& engine_;
-  Size output_, design_;  // kept, as the queue's threads draw at these sizes
+  Size output_, design_;
   std::unique_ptr<Target> own_;
   std::mutex idle_mutex_;
   std::vector<std::unique_ptr<Target>> idle_;  // for the queue's threads, one each at a time
@@ -66,9 +68,12 @@ class OffscreenFrame {
 // or recorded there and written on the queue's threads (for a host that must not wait).
 enum class FrameWrites { at_once, queued };
 
-// Makes the engine's frame writer render offscreen frames of the design size into PNG files;
-// the frame is the host's to queue screenshots with.
+// Makes the engine's frame writer render offscreen frames into PNG files at the pictures'
+// density (960 x 640 pixels, or 1920 x 1280 for the set of twice the pixels); the frame is the
+// host's to queue screenshots with (after follow_density).
 std::shared_ptr<OffscreenFrame> install_frame_writer(Engine& engine,
                                                      FrameWrites how = FrameWrites::at_once);
+// Sizes `frame` for the engine's pictures as they are now: the design size times their density.
+void follow_density(Engine& engine, OffscreenFrame& frame);
 
 }  // namespace eng

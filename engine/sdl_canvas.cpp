@@ -56,7 +56,7 @@ bool SdlCanvas::preparing(const Node* scene, int frames_left) {
 
 void SdlCanvas::prepare(const Image& image, bool drawn) {
   if (image.file().empty() || has_texture(image)) return;
-  double pixels = double(image.size().w) * double(image.size().h);
+  double pixels = double(image.pixel_size().w) * double(image.pixel_size().h);
   if (!decodes_ && !image.decoded()) return budget_.waits(pixels, drawn);
   if (!budget_.fits(pixels, drawn)) return;
   auto start = std::chrono::steady_clock::now();

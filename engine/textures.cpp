@@ -34,6 +34,15 @@ std::optional<Size> png_size(const std::filesystem::path& file) {
   return Size{float(be32(16)), float(be32(20))};
 }
 
+int picture_density(Size output, Size design) {
+  return output.w > design.w * 1.25f || output.h > design.h * 1.25f ? 2 : 1;
+}
+
+std::string two_x_name(const std::string& name) {
+  if (!name.ends_with(".png")) return name;
+  return name.substr(0, name.size() - 4) + "@2x.png";
+}
+
 namespace {
 
 bool fits(Size size) {
@@ -100,7 +109,10 @@ std::shared_ptr<const Image> Textures::get(const std::string& name) {
   if (it != cache_.end()) return it->second;
   std::filesystem::path file;
   Size size;
-  if (auto found = files_.find(name)) {
+  std::optional<std::filesystem::path> found;
+  if (density_ == 2) found = files_.find(two_x_name(name));
+  if (!found) found = files_.find(name);
+  if (found) {
     if (auto s = size_of(*found); s && !fits(*s)) {
       report_error("image " + found->string() + ": " + beyond_largest_image(s->w, s->h));
     } else if (s) {
@@ -112,7 +124,7 @@ std::shared_ptr<const Image> Textures::get(const std::string& name) {
   } else {
     report_error("image not found: " + name);
   }
-  auto image = std::make_shared<Image>(file, size);
+  auto image = std::make_shared<Image>(file, size, density_of(file));
   cache_.emplace(name, image);
   if (ahead_ && !file.empty()) {
     std::lock_guard lock(mutex_);
@@ -131,6 +143,22 @@ std::optional<Size> Textures::size_of(const std::filesystem::path& file) {
   auto size = png_size(file);
   if (size) sizes_.emplace(file.native(), *size);
   return size;
+}
+
+int Textures::density_of(const std::filesystem::path& file) const {
+  if (file.native().ends_with("@2x.png")) return 2;
+  auto drawn = drawn_.find(file.native());
+  return drawn == drawn_.end() ? 1 : drawn->second;
+}
+
+void Textures::set_density(int density) {
+  if (density == density_) return;
+  density_ = density;
+  remove_all();
+}
+
+void Textures::drawn_at(const std::filesystem::path& file, int density) {
+  drawn_[file.native()] = density;
 }
 
 void Textures::measure_walked() {

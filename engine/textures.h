@@ -5,6 +5,11 @@
 // frame turns it on), or else when first drawn. Emptying the cache drops its hold on the
 // images: the nodes that use one keep it until they let go, and one asked for afterwards is
 // decoded anew. A missing or unreadable image is reported once and has no size.
+//
+// The tree holds each picture twice: NAME.png at one pixel per design point, and NAME@2x.png
+// at two, for a screen that stretches the design area to twice its pixels or more. An image
+// has the size in design points either way (its pixels over its density), so nothing placed,
+// sized or hit-tested depends on the set a screen draws.
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -24,14 +29,20 @@ namespace eng {
 class Files;
 
 // The widest and tallest image loaded: far beyond the game's own (the largest is the 960 x 640
-// screen), so a header that asks for more is a damaged or hostile file, reported like one.
+// screen at twice its pixels), so a header that asks for more is a damaged or hostile file,
+// reported like one.
 inline constexpr int kLargestImageSide = 4096;
 
 class Image : public std::enable_shared_from_this<Image> {
  public:
-  Image(std::filesystem::path file, Size size) : file_(std::move(file)), size_(size) {}
+  // `pixels`: the file's width and height; `density`: its pixels per design point.
+  Image(std::filesystem::path file, Size pixels, int density = 1)
+      : file_(std::move(file)), pixels_size_(pixels), density_(density) {}
   const std::filesystem::path& file() const { return file_; }  // empty when missing
-  Size size() const { return size_; }
+  // In design points.
+  Size size() const { return {pixels_size_.w / float(density_), pixels_size_.h / float(density_)}; }
+  Size pixel_size() const { return pixels_size_; }
+  int density() const { return density_; }
 
   struct Pixels {
     int width = 0, height = 0;
@@ -45,7 +56,8 @@ class Image : public std::enable_shared_from_this<Image> {
 
  private:
   std::filesystem::path file_;
-  Size size_;
+  Size pixels_size_;
+  int density_;
   mutable std::mutex mutex_;
   mutable std::condition_variable decoded_;
   mutable enum { kPending, kDecoding, kDone } state_ = kPending;
@@ -67,14 +79,25 @@ class Textures {
   // Measures every image of the asset tree now (about 5 µs each), so that none asked for
   // later opens its file to be measured.
   void measure_walked();
+  // The set images are asked for from: 1, or 2 for NAME@2x.png where the tree has it (else
+  // NAME.png). A change empties the cache, so what is asked for from then on comes from the new
+  // set, while what is shown keeps its own images until it lets go of them.
+  void set_density(int density);
+  int density() const { return density_; }
+  // A capture drew `file` (outside the tree) at `density` pixels per design point: its image
+  // has the design size of the frame it shows.
+  void drawn_at(const std::filesystem::path& file, int density);
 
  private:
   void decode_queued();
   std::optional<Size> size_of(const std::filesystem::path& file);
+  int density_of(const std::filesystem::path& file) const;
 
   const Files& files_;
   std::map<std::string, std::shared_ptr<Image>> cache_;
   std::unordered_map<std::string, Size> sizes_;  // kept when the cache is emptied
+  std::unordered_map<std::string, int> drawn_;   // captures' densities
+  int density_ = 1;
   bool ahead_ = false;
   std::mutex mutex_;
   std::condition_variable queued_;
@@ -85,5 +108,12 @@ class Textures {
 
 // Width and height from a PNG file's header, without decoding it.
 std::optional<Size> png_size(const std::filesystem::path& file);
+
+// The picture set for an output of this many pixels: 2 once it stretches the design area by
+// more than a quarter on either axis (a 1280 x 800 screen), else 1 (up to a 1024 x 768 one).
+int picture_density(Size output, Size design);
+
+// The name of a picture in the set of twice the pixels: NAME@2x.png for NAME.png.
+std::string two_x_name(const std::string& name);
 
 }  // namespace eng

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   eng::Engine engine(std::move(eo));
+  if (options->density) engine.textures().set_density(*options->density);
   // What draws every frame, or saves screenshots, wants each scene's images decoded while
   // the fade runs rather than in the frame that first shows them, and the tap that makes a
   // scene opening no file.

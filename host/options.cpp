@@ -14,7 +14,8 @@ const char* const kUsage =
     "usage: station [--headless] [--script FILE] [--trace FILE|-] [--shots DIR] [--data DIR]\n"
     "               [--assets DIR] [--java-side adfree|auto|none] [--seed N] [--seconds S] "
     "[--autoplay]\n"
-    "               [--fullscreen] [--record FILE] [--mix FILE.wav] [--help] [--version]\n"
+    "               [--fullscreen] [--density 1|2] [--record FILE] [--mix FILE.wav]\n"
+    "               [--help] [--version]\n"
     "Plays Station Jobs in a window, or headless on a fixed clock for tests and demos.\n"
     "  --headless            no window or sound, runs as fast as it can (default: a window on a "
     "display)\n"
@@ -36,6 +37,9 @@ const char* const kUsage =
     "  --autoplay            the built-in player plays all jobs, each stage shot in --shots "
     "(default: off)\n"
     "  --fullscreen          starts full screen; F11 toggles it (default: a 960 x 640 window)\n"
+    "  --density 1|2         the pictures' pixels per design point; 2 shoots 1920 x 1280 "
+    "(default:\n"
+    "                        headless 1, a window's from its size)\n"
     "  --record FILE         writes every input as a script that replays headless (default: none)\n"
     "  --mix FILE.wav        headless: writes what the game plays, mixed on the game's clock, as "
     "a\n"
@@ -94,6 +98,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         error = "--java-side takes adfree, auto or none, not " + v;
         return std::nullopt;
       }
+    } else if (a == "--density") {
+      if (!value(v)) return std::nullopt;
+      if (v != "1" && v != "2") {
+        error = "--density takes 1 or 2, not " + v;
+        return std::nullopt;
+      }
+      o.density = v == "1" ? 1 : 2;
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);

@@ -26,6 +26,9 @@ struct Options {
   std::optional<double> seconds;
   bool autoplay = false;
   bool fullscreen = false;
+  // Pixels per design point of the pictures drawn; none: a window's follow its size, a
+  // headless run's are 1.
+  std::optional<int> density;
   bool help = false;     // print kUsage and end
   bool version = false;  // print kVersion and end
 };

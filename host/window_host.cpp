@@ -9,6 +9,7 @@
 
 #include "engine/frame_painter.h"
 #include "engine/sdl_canvas.h"
+#include "engine/textures.h"
 #include "engine/trace.h"
 #include "host/autoplay.h"
 #include "host/run.h"
@@ -79,6 +80,7 @@ class WindowRun {
             },
             in_background),
         limit_(o.seconds ? *o.seconds : INFINITY),
+        follows_density_(!o.density),
         in_background_(in_background) {
     auto& director = engine_.director();
     if (!session_.to_background) session_.to_background = [&director] { director.pause(); };
@@ -143,6 +145,10 @@ class WindowRun {
   void draw() {
     canvas_.begin_frame();
     engine_.view().frame = canvas_.output();
+    // Pictures of the set the window's size wants from now on; what shows keeps its own until
+    // replaced, drawn at the same size, so a resize or F11 moves nothing.
+    if (follows_density_)
+      engine_.textures().set_density(eng::picture_density(canvas_.output(), engine_.view().design));
     eng::paint_frame(engine_, canvas_);
     if (session_.window_overlay) session_.window_overlay(renderer_, canvas_, canvas_.output());
     SDL_RenderPresent(renderer_);
@@ -208,6 +214,7 @@ class WindowRun {
   StepClock clock_;
   bool touched_ahead_ = false;  // the next step's touch has reached the game
   double limit_;
+  bool follows_density_;  // no --density
   bool& in_background_;
   bool over_ = false;
 };

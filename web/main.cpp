@@ -1,6 +1,6 @@
 // station in a browser: the page passes its options as the command line (the desktop's
-// --script, --trace, --seed, --seconds, --autoplay and --java-side, and --headless for the
-// fixed clock as fast as it can; the folders are fixed: the assets the page preloaded in
+// --script, --trace, --seed, --seconds, --autoplay, --java-side and --density, and --headless for
+// the fixed clock as fast as it can; the folders are fixed: the assets the page preloaded in
 // /assets, the keys in /data, kept in the browser's storage). The game starts once /data has
 // been read back, and runs one browser frame at a time.
 #include <emscripten.h>
@@ -39,6 +39,8 @@ class WebGame {
     eo.audio = eng::MixerAudio::open(why);
     if (!eo.audio) std::fprintf(stderr, "station: no sound (%s); playing silently\n", why.c_str());
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
+    // The page downloaded one set of pictures, the one its canvas draws best, and names it.
+    if (o.density) engine_->textures().set_density(*o.density);
     eng::install_frame_writer(*engine_);
     engine_->on_writable_written = web::save_browser_storage;
     trace_ = std::make_unique<host::TraceWriter>(

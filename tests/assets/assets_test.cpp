@@ -63,10 +63,13 @@ eng::Files game_files() {
   return files;
 }
 
+// The pictures at twice the pixels are left out: they are the listed ones' twins.
 std::set<fs::path> built(const std::string& extension) {
   std::set<fs::path> found;
   for (auto& e : fs::recursive_directory_iterator(STATION_ASSETS))
-    if (e.is_regular_file() && e.path().extension() == extension) found.insert(e.path());
+    if (e.is_regular_file() && e.path().extension() == extension &&
+        !e.path().native().ends_with("@2x.png"))
+      found.insert(e.path());
   return found;
 }
 

@@ -50,6 +50,7 @@ TEST(CommandLine, HelpAndVersionEndAtOnceAndBadUsageEndsWithTheUsage) {
       {"--version", 0, std::string("station ") + STATION_VERSION, ""},
       {"--bogus", 2, "", "station: unknown option --bogus"},
       {"--seed x", 2, "", "station: --seed takes a whole number, not x"},
+      {"--density 3", 2, "", "station: --density takes 1 or 2, not 3"},
       {"--trace", 2, "", "station: --trace needs a value"},
   };
   for (auto& c : cases) {
@@ -110,7 +111,7 @@ TEST(CommandLine, TheHelpHasALineForEveryOptionOfItsSynopsisAndIsTheReadmes) {
     listed.insert((*i)[1]);
   for (std::sregex_iterator i(help.begin(), help.end(), line), end; i != end; ++i)
     described.insert((*i)[1]);
-  EXPECT_EQ(listed.size(), 15u);
+  EXPECT_EQ(listed.size(), 16u);
   EXPECT_EQ(described, listed);
   // The README shows the same text.
   std::ifstream in(STATION_README);

@@ -18,6 +18,7 @@
 
 #include "engine/offscreen_frame.h"
 #include "engine/scene.h"
+#include "engine/textures.h"
 #include "engine/whole_file.h"
 #include "host/frame_writers.h"
 #include "tests/support/fixture.h"
@@ -471,7 +472,8 @@ TEST_F(WindowHostTest, KeysAreWrittenOnceTheFrameIsShownAndBeforeTheBackground) 
 }
 
 // On an X server (the virtual one in CI has no window manager) the window's size is the one the
-// server gives it, not only the one SDL reports.
+// server gives it, not only the one SDL reports. The pictures asked for are of the set its size
+// wants: twice the pixels once it is more than a quarter larger than the design.
 TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
   eng::Size output;
   session_.window_overlay = [&](SDL_Renderer*, eng::Canvas&, eng::Size o) { output = o; };
@@ -495,6 +497,7 @@ TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
     run_for(0.2);
     EXPECT_EQ(output, (eng::Size{float(width), float(height)})) << "the frame fills the window";
     EXPECT_EQ(touches_since(from), (std::vector<Touch>{{"began", 240, 480}, {"ended", 720, 160}}));
+    EXPECT_EQ(engine().textures().density(), eng::picture_density(output, {960, 640}));
   };
   SDL_Rect display;
   ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &display), 0);
@@ -523,8 +526,12 @@ TEST_F(WindowHostTest, FullScreenAndAnyWindowSizeAreFilledWithTheSameStretch) {
     EXPECT_EQ(at->y, windowed_at->y);
   }
   click_quarters(size());
+  SDL_SetWindowSize(w, 1300, 820);
+  click_quarters({1300, 820});
+  EXPECT_EQ(engine().textures().density(), 2);
   SDL_SetWindowSize(w, 480, 400);
   click_quarters({480, 400});
+  EXPECT_EQ(engine().textures().density(), 1);
 }
 
 TEST_F(WindowHostTest, InTheBackgroundNothingStepsOrDrawsUntilTheWindowComesBack) {

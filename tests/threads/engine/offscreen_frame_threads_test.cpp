@@ -20,8 +20,9 @@ std::string bytes_of(const std::filesystem::path& file) {
 }
 
 // Frames queued while the scene changes under them (images swapped, the cache emptied, a
-// sprite gone) are drawn on the queue's threads from what they showed when queued: each file
-// has the same bytes as the same frame drawn and written at once.
+// sprite gone, the frame's size changed) are drawn on the queue's threads from what they showed
+// when queued, at the size they were queued at: each file has the same bytes as the same frame
+// drawn and written at once.
 TEST_F(EngineTest, QueuedShotsAreTheFramesTheyWereQueuedIn) {
   constexpr int kShots = 16;
   for (int i = 0; i < 4; ++i)
@@ -39,6 +40,7 @@ TEST_F(EngineTest, QueuedShotsAreTheFramesTheyWereQueuedIn) {
     moving->set_position({float(40 * i), float(20 * i)});
     moving->set_rotation(float(15 * i));
     if (i % 5 == 0) engine().textures().remove_all();
+    if (i % 6 == 3) frame.set_output(i % 12 == 3 ? eng::Size{960, 640} : eng::Size{480, 320});
     steps(1);
     ASSERT_TRUE(frame.write_png(data_ / ("now" + std::to_string(i) + ".png")));
     ASSERT_TRUE(frame.queue_png(data_ / ("queued" + std::to_string(i) + ".png"))().value_or(true));
