@@ -2,8 +2,8 @@
 # Builds the libraries that read outside input for the game (libpng, jansson) from Debian's
 # source packages with clang, instrumented as the fuzz build is (AddressSanitizer and the
 # fuzzer's coverage), as static position-independent libraries in one prefix that it prints.
-# Configured with -DSTATION_READERS_FROM=PREFIX, a build links these instead of the system's, so
-# its fuzz targets see inside them. The prefix is kept under $STATION_FUZZ_DEPS
+# Configured with -DSTATION_READERS_FROM=PREFIX, a build's fuzz targets hold these, which the
+# game's library calls in place of the system's, so the targets see inside them. The prefix is kept under $STATION_FUZZ_DEPS
 # (~/.cache/station-fuzz-deps), named by the source versions and this script.
 set -euo pipefail
 cache="${STATION_FUZZ_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/station-fuzz-deps}"
@@ -67,8 +67,8 @@ for s in "${sources[@]}"; do
     { echo "fuzz-deps: cannot get the source of $s ${v%% *}" >&2; exit 1; }
 done
 
-# One CMake project, static and position-independent (the game is a shared library), without
-# its extras.
+# One CMake project, static and position-independent (for the targets' position-independent
+# executables), without its extras.
 cmake_lib() {
   local dir="$1"
   shift

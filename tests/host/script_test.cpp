@@ -181,10 +181,11 @@ TEST(ScriptParse, ALongLineOfAnyShapeCostsAFewTimesItsSizeAndItsErrorStaysShort)
     ASSERT_EQ(::pipe(out), 0);
     pid_t pid = ::fork();
     if (pid == 0) {
+      std::string text = c.script;  // handed over, as a script file's text is
       rusage before{}, after{};
       ::getrusage(RUSAGE_SELF, &before);
       std::optional<host::ScriptError> err;
-      host::parse_script(c.script, err);
+      host::parse_script(std::move(text), err);
       ::getrusage(RUSAGE_SELF, &after);
       std::string report = std::to_string(after.ru_maxrss - before.ru_maxrss) + " " +
                            (err ? std::to_string(err->line) + " " + err->message : "none");
