@@ -6,14 +6,9 @@
 
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "engine/timing.h"
 
 namespace eng {
-namespace {
-
-// Whole frames of 1/30 s summed in floating point fall a hair short of round numbers.
-constexpr double kEpsilon = 1e-6;
-
-}  // namespace
 
 void Action::start(Node&) {
   elapsed_ = 0;
@@ -22,7 +17,8 @@ void Action::start(Node&) {
 double Action::step(Node& target, double dt) {
   elapsed_ += dt;
   double d = duration();
-  if (elapsed_ >= d - kEpsilon) {
+  // Whole frames of 1/30 s summed in floating point fall a hair short of round numbers.
+  if (elapsed_ >= d - kTimeTolerance) {
     update(target, 1);
     return std::max(0.0, elapsed_ - d);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/timing.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -95,7 +96,7 @@ void Director::step() {
   Node::start_actions_of_frame();
   if (outgoing_ && frames_.load() > fade_frame_) {
     fade_elapsed_ += kStep;
-    if (fade_elapsed_ >= kFade - 1e-6) finish_fade();
+    if (fade_elapsed_ >= kFade - kTimeTolerance) finish_fade();
   }
   Node::collect_removed();
   engine_.finish_frame();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "engine/timing.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -243,7 +244,7 @@ void Node::step(double dt) {
   for (size_t i = 0; i < schedules_.size(); ++i) {
     if (!schedules_[i].fn || !running_) continue;
     schedules_[i].elapsed += dt;
-    if (schedules_[i].elapsed >= schedules_[i].interval - 1e-6) {
+    if (schedules_[i].elapsed >= schedules_[i].interval - kTimeTolerance) {
       schedules_[i].elapsed -= schedules_[i].interval;
       auto fn = schedules_[i].fn;  // the callback may unschedule itself
       fn(schedules_[i].interval);

@@ -5,6 +5,7 @@
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
+#include "engine/timing.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -76,7 +77,7 @@ void ParticleSystem::tick(double dt) {
     owed_ -= 1;
   }
   owed_ = std::min(owed_, 1.0);  // a full system does not save up a flood for later
-  if (desc_.duration >= 0 && elapsed_ >= desc_.duration - 1e-6) emitting_ = false;
+  if (desc_.duration >= 0 && elapsed_ >= desc_.duration - kTimeTolerance) emitting_ = false;
 }
 
 void ParticleSystem::draw(Canvas& canvas) const {

@@ -6,6 +6,7 @@
 
 #include "engine/scene_loader.h"
 #include "engine/sprite.h"
+#include "engine/timing.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -16,7 +17,6 @@ using scene::Key;
 using scene::Property;
 
 // A frame a hair below a whole number counts as that frame (rate times step is inexact).
-constexpr double kSlack = 1e-6;
 
 float blend(const Key& a, const Key& b, double frame, int i) {
   if (a.ease == Ease::Step) return a.v[i];
@@ -27,7 +27,7 @@ float blend(const Key& a, const Key& b, double frame, int i) {
 
 void show_track(const scene::Track& track, Node& node, double frame) {
   const auto& keys = track.keys;
-  auto after = std::upper_bound(keys.begin(), keys.end(), frame + kSlack,
+  auto after = std::upper_bound(keys.begin(), keys.end(), frame + kTimeTolerance,
                                 [](double f, const Key& k) { return f < k.frame; });
   const Key& a = after == keys.begin() ? keys.front() : *(after - 1);
   const Key& b = after == keys.end() || after == keys.begin() ? a : *after;
@@ -126,7 +126,7 @@ void Timeline::pause() {
 }
 
 void Timeline::resume() {
-  playing_ = frame_ + kSlack < last_ || (in_clip_ && loop_);
+  playing_ = frame_ + kTimeTolerance < last_ || (in_clip_ && loop_);
 }
 
 void Timeline::hold(int frame) {
@@ -137,7 +137,7 @@ void Timeline::hold(int frame) {
 }
 
 int Timeline::frame() const {
-  return int(std::floor(frame_ + kSlack));
+  return int(std::floor(frame_ + kTimeTolerance));
 }
 
 void Timeline::step(Node&, double dt) {
@@ -145,10 +145,11 @@ void Timeline::step(Node&, double dt) {
   frame_ += dt * data_->fps;
   if (in_clip_ && loop_) {
     double length = double(last_ - first_) + 1;
-    if (frame_ >= last_ + 1 - kSlack) frame_ = first_ + std::fmod(frame_ - first_ + kSlack, length);
+    if (frame_ >= last_ + 1 - kTimeTolerance)
+      frame_ = first_ + std::fmod(frame_ - first_ + kTimeTolerance, length);
     show(std::min(frame_, double(last_)));
   } else {
-    if (frame_ >= last_ - kSlack) {
+    if (frame_ >= last_ - kTimeTolerance) {
       frame_ = last_;
       playing_ = false;
     }

@@ -1,6 +1,7 @@
 #include "host/autoplay.h"
 
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -100,15 +101,7 @@ bool Autoplay::write_index() {
 
 bool Autoplay::before_frame() {
   if (done_) return false;
-  // What it was asked for is lost: the play goes no further.
-  if (shot_lost_) return give_up("a screenshot could not be saved");
-  if (s_.engine.captures_failed() > captures_failed_)
-    return give_up("the photo could not be saved");
-  if (++stalled_frames_ > kStuckFrames) {
-    auto* scene = s_.engine.director().scene();
-    return give_up((scene ? scene->label() : std::string("the game")) +
-                   " made no progress for 120 s");
-  }
+  if (auto why = lost_or_stuck()) return give_up(*why);
   if (held_check_ && player_ && running_layer()) {
     auto held = player_->held(*running_layer());
     if (!held.empty()) held_check_(stage_, held);
@@ -118,38 +111,48 @@ bool Autoplay::before_frame() {
   auto* scene = director.scene();
   if (!scene || director.in_transition()) return true;
   const std::string& label = scene->label();
-  eng::Node* layer = running_layer();
-  if (label != scene_label_) {
-    scene_label_ = label;
-    idle_frames_ = 0;
-    ended_ = false;
-    leave_taps_ = 0;
-    stalled_frames_ = 0;
-    stages_.clear();
-  }
+  if (label != scene_label_) enter_scene(label);
   ++idle_frames_;
   if (label == "Policy" || label == "Splash") return true;
-  if (label == "MainMenu") {
-    if (!whole_game_) return finish();
-    // Let the introduction play out, then press play.
-    if (idle_frames_ < 30 * 10) return true;
-    shot("main-menu");
-    if (auto* play = scene->find("playBtn")) gestures_.tap(framework::centre(play));
-    gestures_.pause(30 * 3);
-    idle_frames_ = 0;
-    return true;
-  }
-  if (label == "GamePlaySceneSelection") {
-    if (!whole_game_) return finish();
-    if (idle_frames_ < 30 * 2) return true;
-    shot("selection");
-    if (auto* board = scene->find("board" + std::to_string(next_job_)))
-      gestures_.tap(framework::centre(board));
-    // A locked board asks for a video first; tap it again once the answer has come.
-    gestures_.pause(30 * 4);
-    idle_frames_ = 0;
-    return true;
-  }
+  if (label == "MainMenu") return menu_step(*scene, "main-menu", "playBtn", 30 * 10, 30 * 3);
+  if (label == "GamePlaySceneSelection")
+    return menu_step(*scene, "selection", "board" + std::to_string(next_job_), 30 * 2, 30 * 4);
+  return job_step(label);
+}
+
+std::optional<std::string> Autoplay::lost_or_stuck() {
+  // What it was asked for is lost: the play goes no further.
+  if (shot_lost_) return "a screenshot could not be saved";
+  if (s_.engine.captures_failed() > captures_failed_) return "the photo could not be saved";
+  if (++stalled_frames_ <= kStuckFrames) return std::nullopt;
+  auto* scene = s_.engine.director().scene();
+  return (scene ? scene->label() : std::string("the game")) + " made no progress for 120 s";
+}
+
+void Autoplay::enter_scene(const std::string& label) {
+  scene_label_ = label;
+  idle_frames_ = 0;
+  ended_ = false;
+  leave_taps_ = 0;
+  stalled_frames_ = 0;
+  stages_.clear();
+}
+
+bool Autoplay::menu_step(eng::Node& scene, const std::string& stage, const std::string& button,
+                         int settle, int after) {
+  if (!whole_game_) return finish();
+  // Let the scene's introduction play out, then press on; a locked board asks for a video
+  // first, and is tapped again once the answer has come.
+  if (idle_frames_ < settle) return true;
+  shot(stage);
+  if (auto* b = scene.find(button)) gestures_.tap(framework::centre(b));
+  gestures_.pause(after);
+  idle_frames_ = 0;
+  return true;
+}
+
+bool Autoplay::job_step(const std::string& label) {
+  eng::Node* layer = running_layer();
   framework::PlayerFactory player = framework::player_for(label);
   if (!player || !layer) return give_up("no player for scene " + label);
   if (playing_ != label) {

@@ -4,6 +4,7 @@
 // stage, and goes from job to job as a child would.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ class Autoplay {
   // popup's next button or the job's own (answering a locked one's video), or through the
   // selection when the next job is not built.
   bool go_on(eng::Node& job);
+  // Why the play cannot go on (an output lost, no progress for too long), if it cannot.
+  std::optional<std::string> lost_or_stuck();
+  void enter_scene(const std::string& label);
+  // The main menu and the selection: once the scene has played for `settle` frames, its
+  // picture `stage`, a tap on `button` and `after` frames for what it sets off.
+  bool menu_step(eng::Node& scene, const std::string& stage, const std::string& button, int settle,
+                 int after);
+  // A job, through its own player, to its end and on.
+  bool job_step(const std::string& label);
   void shot(const std::string& name);
   // Once; false (reported) when it cannot be written.
   bool write_index();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bridge/java_link.h"
+#include "engine/timing.h"
 #include "engine/trace.h"
 #include "engine/whole_file.h"
 
@@ -160,7 +161,7 @@ class JavaStandin::State {
 
   // Called with the lock held.
   void later(double seconds, std::function<void()> act) {
-    pending_.push_back({now() + seconds - 1e-9, std::move(act)});
+    pending_.push_back({now() + seconds - eng::kTimeTolerance, std::move(act)});
     wake_.notify_all();
   }
   void show_card(Card card, double seconds, std::function<void()> then) {

@@ -1,7 +1,10 @@
 #include "host/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "host/numbers.h"
@@ -47,83 +50,90 @@ const char* const kUsage =
     "  -h, --help            prints this and ends\n"
     "  --version             prints the version and ends\n";
 
+namespace {
+
+// The options that switch something on, and those that name a file or a folder.
+struct FlagOption {
+  std::string_view name;
+  bool Options::*field;
+};
+constexpr FlagOption kFlags[] = {{"--headless", &Options::headless},
+                                 {"--fullscreen", &Options::fullscreen},
+                                 {"--autoplay", &Options::autoplay}};
+struct TextOption {
+  std::string_view name;
+  std::string Options::*field;
+};
+constexpr TextOption kTexts[] = {{"--script", &Options::script}, {"--record", &Options::record},
+                                 {"--mix", &Options::mix},       {"--trace", &Options::trace},
+                                 {"--shots", &Options::shots},   {"--data", &Options::data},
+                                 {"--assets", &Options::assets}};
+
+// The options whose value is checked: `v` for option `a`; false, with `error`, when it does
+// not fit.
+bool read_checked(Options& o, const std::string& a, const std::string& v, std::string& error) {
+  if (a == "--java-side") {
+    if (v == "adfree")
+      o.java_side = Options::JavaSide::ad_free;
+    else if (v == "auto")
+      o.java_side = Options::JavaSide::standin;
+    else if (v == "none")
+      o.java_side = Options::JavaSide::none;
+    else
+      error = "--java-side takes adfree, auto or none, not " + v;
+  } else if (a == "--density") {
+    if (v == "1" || v == "2")
+      o.density = v == "1" ? 1 : 2;
+    else
+      error = "--density takes 1 or 2, not " + v;
+  } else if (a == "--seed") {
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+    if (ec != std::errc() || p != v.data() + v.size())
+      error = "--seed takes a whole number, not " + v;
+  } else {
+    o.seconds = parse_number(v, 0, kMaxSeconds);
+    if (!o.seconds)
+      error = "--seconds takes a number of seconds from 0 to " + std::to_string(int(kMaxSeconds)) +
+              ", not " + v;
+  }
+  return error.empty();
+}
+
+bool is_checked(const std::string& a) {
+  return a == "--java-side" || a == "--density" || a == "--seed" || a == "--seconds";
+}
+
+}  // namespace
+
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      o.help = true;
+    if (a == "--help" || a == "-h" || a == "--version") {
+      (a == "--version" ? o.version : o.help) = true;
       return o;
-    } else if (a == "--version") {
-      o.version = true;
-      return o;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--script") {
-      if (!value(o.script)) return std::nullopt;
-    } else if (a == "--record") {
-      if (!value(o.record)) return std::nullopt;
-    } else if (a == "--mix") {
-      if (!value(o.mix)) return std::nullopt;
-    } else if (a == "--trace") {
-      if (!value(o.trace)) return std::nullopt;
-    } else if (a == "--shots") {
-      if (!value(o.shots)) return std::nullopt;
-    } else if (a == "--data") {
-      if (!value(o.data)) return std::nullopt;
-    } else if (a == "--assets") {
-      if (!value(o.assets)) return std::nullopt;
-    } else if (a == "--java-side") {
-      if (!value(v)) return std::nullopt;
-      if (v == "adfree") {
-        o.java_side = Options::JavaSide::ad_free;
-      } else if (v == "auto") {
-        o.java_side = Options::JavaSide::standin;
-      } else if (v == "none") {
-        o.java_side = Options::JavaSide::none;
-      } else {
-        error = "--java-side takes adfree, auto or none, not " + v;
-        return std::nullopt;
-      }
-    } else if (a == "--density") {
-      if (!value(v)) return std::nullopt;
-      if (v != "1" && v != "2") {
-        error = "--density takes 1 or 2, not " + v;
-        return std::nullopt;
-      }
-      o.density = v == "1" ? 1 : 2;
-    } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-      if (ec != std::errc() || p != v.data() + v.size()) {
-        error = "--seed takes a whole number, not " + v;
-        return std::nullopt;
-      }
-    } else if (a == "--seconds") {
-      if (!value(v)) return std::nullopt;
-      o.seconds = parse_number(v, 0, kMaxSeconds);
-      if (!o.seconds) {
-        error = "--seconds takes a number of seconds from 0 to " +
-                std::to_string(int(kMaxSeconds)) + ", not " + v;
-        return std::nullopt;
-      }
-    } else {
+    }
+    auto flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                             [&](const FlagOption& f) { return f.name == a; });
+    if (flag != std::end(kFlags)) {
+      o.*(flag->field) = true;
+      continue;
+    }
+    auto text = std::find_if(std::begin(kTexts), std::end(kTexts),
+                             [&](const TextOption& t) { return t.name == a; });
+    if (text == std::end(kTexts) && !is_checked(a)) {
       error = "unknown option " + a;
       return std::nullopt;
     }
+    if (i + 1 >= argc) {
+      error = a + " needs a value";
+      return std::nullopt;
+    }
+    std::string v = argv[++i];
+    if (text != std::end(kTexts))
+      o.*(text->field) = v;
+    else if (!read_checked(o, a, v, error))
+      return std::nullopt;
   }
   return o;
 }

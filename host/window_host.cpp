@@ -11,9 +11,7 @@
 #include "engine/sdl_canvas.h"
 #include "engine/textures.h"
 #include "engine/trace.h"
-#include "host/autoplay.h"
-#include "host/run.h"
-#include "host/script_runner.h"
+#include "host/run_play.h"
 #include "host/step_clock.h"
 #include "host/window_input.h"
 #include "host/window_manager.h"
@@ -66,8 +64,9 @@ namespace {
 class WindowRun {
  public:
   WindowRun(Window& window, SDL_Renderer* renderer, bool& in_background, const Options& o,
-            Session& session)
+            Session& session, RunPlay& run)
       : window_(window),
+        run_(run),
         renderer_(renderer),
         session_(session),
         engine_(session.engine),
@@ -79,7 +78,6 @@ class WindowRun {
               return eng::Vec2{fx * d.w, d.h * (1 - fy)};
             },
             in_background),
-        limit_(o.seconds ? *o.seconds : INFINITY),
         follows_density_(!o.density),
         in_background_(in_background) {
     auto& director = engine_.director();
@@ -94,9 +92,8 @@ class WindowRun {
   WindowRun(const WindowRun&) = delete;
   WindowRun& operator=(const WindowRun&) = delete;
 
-  // Plays until the window closes or the run is over; `before_frame`, if any, plays a script
-  // or the built-in player and says when it is over.
-  void play(const std::function<bool()>& before_frame) {
+  // Plays until the window closes or the run is over.
+  void play() {
     while (!over_) {
       SDL_Event e;
       if (in_background_) {
@@ -110,8 +107,7 @@ class WindowRun {
       }
       while (SDL_PollEvent(&e)) handle(e);
       input_.deliver(engine_.touches(), WindowInput::Touch::none, lifecycle_hook());
-      for (int n = clock_.take(now()); n > 0 && !over_ && !in_background_; --n)
-        advance(before_frame);
+      for (int n = clock_.take(now()); n > 0 && !over_ && !in_background_; --n) advance();
       if (in_background_) continue;
       draw();
       wait(clock_.next_due());
@@ -119,12 +115,8 @@ class WindowRun {
   }
 
  private:
-  bool run_ends() const {
-    return engine_.director().time() >= limit_ - 1e-9 || engine_.quit_requested();
-  }
-
-  void advance(const std::function<bool()>& before_frame) {
-    if (run_ends()) {
+  void advance() {
+    if (run_.over()) {
       over_ = true;
       return;
     }
@@ -133,7 +125,7 @@ class WindowRun {
                    lifecycle_hook());
     touched_ahead_ = false;
     if (in_background_) return;
-    if (before_frame && !before_frame()) {
+    if (!run_.before_step()) {
       over_ = true;
       return;
     }
@@ -162,7 +154,7 @@ class WindowRun {
   // A move waits for the step, so that the step sees the finger's latest point.
   void wait(double until) {
     for (;;) {
-      if (!touched_ahead_ && !run_ends())
+      if (!touched_ahead_ && !run_.over())
         touched_ahead_ = input_.deliver(engine_.touches(), WindowInput::Touch::next_unless_move,
                                         lifecycle_hook());
       double left = until - now();
@@ -206,6 +198,7 @@ class WindowRun {
   }
 
   Window& window_;
+  RunPlay& run_;
   SDL_Renderer* renderer_;
   Session& session_;
   eng::Engine& engine_;
@@ -213,8 +206,7 @@ class WindowRun {
   WindowInput input_;
   StepClock clock_;
   bool touched_ahead_ = false;  // the next step's touch has reached the game
-  double limit_;
-  bool follows_density_;  // no --density
+  bool follows_density_;        // no --density
   bool& in_background_;
   bool over_ = false;
 };
@@ -278,24 +270,9 @@ void Window::set_icon(const eng::Files& files) {
 int Window::run(const Options& o, Session& session, const Script& script) {
   if (!icon_tried_) set_icon(session.engine.files());
   if (o.fullscreen && !full_screen()) toggle_full_screen();
-  WindowRun run(*this, renderer_, in_background_, o, session);
-  if (o.script.empty()) {
-    if (!o.autoplay) {
-      run.play(nullptr);
-      return 0;
-    }
-    Autoplay player(session, true);
-    run.play([&player] { return player.before_frame(); });
-    return player.failed() ? 1 : 0;
-  }
-  ScriptRunner runner(session, script);
-  runner.autoplay = job_autoplay(session);
-  run.play([&runner] { return runner.before_frame(); });
-  if (auto& e = runner.error()) {
-    report_script_error(o.script, *e);
-    return 2;
-  }
-  return 0;
+  RunPlay play(o, session, script, false);
+  WindowRun(*this, renderer_, in_background_, o, session, play).play();
+  return play.status();
 }
 
 }  // namespace host

@@ -49,70 +49,75 @@ void WindowInput::lifecycle(bool to_background) {
 }
 
 void WindowInput::take(const SDL_Event& e, int window_w, int window_h) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONUP:
+      return take_mouse(e, window_w, window_h);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return take_finger(e);
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) queue_.push_back({Kind::back, {}});
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      return lifecycle(true);
+    case SDL_APP_DIDENTERFOREGROUND:
+      return lifecycle(false);
+    case SDL_WINDOWEVENT:
+      return take_window_event(e.window.event);
+  }
+}
+
+// A window in the background cannot be touched; SDL's mice made from touches are not a second
+// finger, and its touches made from the mouse are the mouse itself.
+void WindowInput::take_mouse(const SDL_Event& e, int window_w, int window_h) {
   auto mouse_point = [&](int x, int y) {
     return to_design_(float(x) / float(window_w), float(y) / float(window_h));
   };
-  auto owning_finger = [&] {
-    return owner_ == Owner::finger && e.tfinger.touchId == touch_id_ &&
-           e.tfinger.fingerId == finger_id_;
-  };
-  // A window in the background cannot be touched; SDL's mice made from touches are not a
-  // second finger, and its touches made from the mouse are the mouse itself.
-  bool pointer_ok = !queued_background_;
-  switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (!pointer_ok || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-        break;
+  if (e.type == SDL_MOUSEMOTION) {
+    if (owner_ == Owner::mouse && e.motion.which != SDL_TOUCH_MOUSEID)
+      owner_moved(mouse_point(e.motion.x, e.motion.y), e.motion.timestamp);
+    return;
+  }
+  if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    if (!queued_background_)
       take_touch(Owner::mouse, mouse_point(e.button.x, e.button.y), e.button.timestamp);
-      break;
-    case SDL_MOUSEMOTION:
-      if (owner_ == Owner::mouse && e.motion.which != SDL_TOUCH_MOUSEID)
-        owner_moved(mouse_point(e.motion.x, e.motion.y), e.motion.timestamp);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (owner_ != Owner::mouse || e.button.which == SDL_TOUCH_MOUSEID ||
-          e.button.button != SDL_BUTTON_LEFT)
-        break;
-      owner_ = Owner::none;
-      touch(Kind::ended, mouse_point(e.button.x, e.button.y));
-      break;
-    case SDL_FINGERDOWN:
-      if (!pointer_ok || e.tfinger.touchId == SDL_MOUSE_TOUCHID ||
-          !take_touch(Owner::finger, to_design_(e.tfinger.x, e.tfinger.y), e.tfinger.timestamp))
-        break;
-      touch_id_ = e.tfinger.touchId;
-      finger_id_ = e.tfinger.fingerId;
-      break;
-    case SDL_FINGERMOTION:
-      if (owning_finger()) owner_moved(to_design_(e.tfinger.x, e.tfinger.y), e.tfinger.timestamp);
-      break;
-    case SDL_FINGERUP:
-      if (!owning_finger()) break;
-      owner_ = Owner::none;
-      touch(Kind::ended, to_design_(e.tfinger.x, e.tfinger.y));
-      break;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) queue_.push_back({Kind::back, {}});
-      break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      lifecycle(true);
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      lifecycle(false);
-      break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          lifecycle(true);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN:
-          lifecycle(false);
-          break;
-      }
-      break;
+    return;
+  }
+  if (owner_ != Owner::mouse) return;
+  owner_ = Owner::none;
+  touch(Kind::ended, mouse_point(e.button.x, e.button.y));
+}
+
+void WindowInput::take_finger(const SDL_Event& e) {
+  eng::Vec2 at = to_design_(e.tfinger.x, e.tfinger.y);
+  if (e.type == SDL_FINGERDOWN) {
+    if (queued_background_ || e.tfinger.touchId == SDL_MOUSE_TOUCHID ||
+        !take_touch(Owner::finger, at, e.tfinger.timestamp))
+      return;
+    touch_id_ = e.tfinger.touchId;
+    finger_id_ = e.tfinger.fingerId;
+    return;
+  }
+  if (owner_ != Owner::finger || e.tfinger.touchId != touch_id_ || e.tfinger.fingerId != finger_id_)
+    return;
+  if (e.type == SDL_FINGERMOTION) return owner_moved(at, e.tfinger.timestamp);
+  owner_ = Owner::none;
+  touch(Kind::ended, at);
+}
+
+void WindowInput::take_window_event(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      return lifecycle(true);
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      return lifecycle(false);
   }
 }
 

@@ -53,6 +53,9 @@ class WindowInput {
 
   static bool is_touch(Kind kind);
   // A new pointer comes down at `at`: it owns the touch if none does or the owner rests.
+  void take_mouse(const SDL_Event& e, int window_w, int window_h);
+  void take_finger(const SDL_Event& e);
+  void take_window_event(Uint8 event);
   bool take_touch(Owner who, eng::Vec2 at, Uint32 when);
   void owner_moved(eng::Vec2 at, Uint32 when);
   void touch(Kind kind, eng::Vec2 at);

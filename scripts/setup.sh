@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   openjdk-17-jdk-headless
   librsvg2-bin pngquant sox libsox-fmt-mp3 festival festvox-us-slt-hts espeak-ng lame fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth pmccabe
   "$@"
 )
 missing=()

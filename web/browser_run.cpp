@@ -22,8 +22,7 @@ EM_JS(void, station_shown, (), {
 
 }  // namespace
 
-std::unique_ptr<BrowserRun> BrowserRun::open(host::Session& session, double limit, bool fast,
-                                             std::string& why) {
+std::unique_ptr<BrowserRun> BrowserRun::open(host::Session& session, bool fast, std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return nullptr;
@@ -58,16 +57,15 @@ std::unique_ptr<BrowserRun> BrowserRun::open(host::Session& session, double limi
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
   else
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-  return std::unique_ptr<BrowserRun>(new BrowserRun(window, renderer, session, limit, fast));
+  return std::unique_ptr<BrowserRun>(new BrowserRun(window, renderer, session, fast));
 }
 
 BrowserRun::BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session& session,
-                       double limit, bool fast)
+                       bool fast)
     : window_(window),
       renderer_(renderer),
       session_(session),
       canvas_(std::make_unique<eng::SdlCanvas>(renderer, session.engine.view().design)),
-      limit_(limit),
       fast_(fast),
       input_([this](float x, float y) { return finger_point(x, y); }, false) {
   canvas_->decode_while_preparing();
@@ -83,7 +81,7 @@ BrowserRun::~BrowserRun() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool BrowserRun::frame(const std::function<bool()>& before_step) {
+bool BrowserRun::frame(host::RunPlay& run) {
   SDL_Event e;
   if (in_background_) {
     // Nothing is touched, steps or draws, and the time away is not owed.
@@ -100,10 +98,10 @@ bool BrowserRun::frame(const std::function<bool()>& before_step) {
   bool changed = !shown_;
   if (fast_) {
     changed = true;
-    while (!over_ && emscripten_get_now() / 1000 - now < kFastStepsSeconds) advance(before_step);
+    while (!over_ && emscripten_get_now() / 1000 - now < kFastStepsSeconds) advance(run);
   } else {
     for (int n = clock_.take(now); n > 0 && !over_; --n) {
-      advance(before_step);
+      advance(run);
       changed = true;
     }
   }
@@ -115,10 +113,9 @@ bool BrowserRun::frame(const std::function<bool()>& before_step) {
   return !over_;
 }
 
-void BrowserRun::advance(const std::function<bool()>& before_step) {
+void BrowserRun::advance(host::RunPlay& run) {
   auto& engine = session_.engine;
-  if (engine.director().time() >= limit_ - 1e-9 || engine.quit_requested() ||
-      (before_step && !before_step())) {
+  if (run.over() || !run.before_step()) {
     over_ = true;
     return;
   }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "host/run_play.h"
 #include "host/session.h"
 #include "host/step_clock.h"
 #include "host/window_input.h"
@@ -29,23 +30,19 @@ namespace web {
 class BrowserRun {
  public:
   // Opens the canvas and its renderer; null, with the reason in `why`, when it cannot.
-  // The run is over after `limit` seconds of game time.
-  static std::unique_ptr<BrowserRun> open(host::Session& session, double limit, bool fast,
-                                          std::string& why);
+  static std::unique_ptr<BrowserRun> open(host::Session& session, bool fast, std::string& why);
   ~BrowserRun();
   BrowserRun(const BrowserRun&) = delete;
   BrowserRun& operator=(const BrowserRun&) = delete;
 
-  // One browser frame; `before_step`, if any, plays a script or the built-in player before
-  // each step and says when it is over. False once the run is over.
-  bool frame(const std::function<bool()>& before_step);
+  // One browser frame, the steps it owes played by `run`. False once the run is over.
+  bool frame(host::RunPlay& run);
   // Enters the background, or comes back from it.
   void lifecycle(bool to_background);
 
  private:
-  BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session& session, double limit,
-             bool fast);
-  void advance(const std::function<bool()>& before_step);
+  BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session& session, bool fast);
+  void advance(host::RunPlay& run);
   void draw();
   void handle(const SDL_Event& e);
   eng::Vec2 finger_point(float x, float y) const;
@@ -54,7 +51,6 @@ class BrowserRun {
   SDL_Renderer* renderer_;
   host::Session& session_;
   std::unique_ptr<eng::SdlCanvas> canvas_;
-  double limit_;
   bool fast_;
   host::StepClock clock_;
   double frame_start_ = 0;  // ms

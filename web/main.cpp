@@ -5,7 +5,6 @@
 // been read back, and runs one browser frame at a time.
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,10 +12,10 @@
 #include "bridge/java_link.h"
 #include "engine/mixer_audio.h"
 #include "engine/offscreen_frame.h"
-#include "host/autoplay.h"
 #include "host/java_standin.h"
+#include "host/lost_output.h"
 #include "host/run.h"
-#include "host/script_runner.h"
+#include "host/run_play.h"
 #include "host/standin_overlay.h"
 #include "host/trace_writer.h"
 #include "web/browser_run.h"
@@ -49,19 +48,12 @@ class WebGame {
     session_->java = [](const std::string& text) { bridge::receive_from_java(text); };
     host::install_java_side(*session_, o.java_side, host::JavaStandin::Clock::game, java_side_);
     host::launch_game(*session_);
-    run_ = web::BrowserRun::open(*session_, o.seconds ? *o.seconds : INFINITY, o.headless, why);
+    run_ = web::BrowserRun::open(*session_, o.headless, why);
     if (!run_) {
       std::fprintf(stderr, "station: cannot draw into the page (%s)\n", why.c_str());
       return;
     }
-    if (!o.script.empty()) {
-      runner_ = std::make_unique<host::ScriptRunner>(*session_, script);
-      runner_->autoplay = host::job_autoplay(*session_);
-      before_step_ = [r = runner_.get()] { return r->before_frame(); };
-    } else if (o.autoplay) {
-      player_ = std::make_unique<host::Autoplay>(*session_, true);
-      before_step_ = [p = player_.get()] { return p->before_frame(); };
-    }
+    play_ = std::make_unique<host::RunPlay>(o, *session_, script, false);
   }
 
   // The page is hidden or held in portrait: the game waits in the background; or it is back.
@@ -72,12 +64,11 @@ class WebGame {
   // One browser frame; the exit status once the run is over.
   std::optional<int> frame() {
     if (!run_) return 1;
-    if (run_->frame(before_step_)) return std::nullopt;
-    if (runner_ && runner_->error()) {
-      host::report_script_error(options_.script, *runner_->error());
-      return 2;
-    }
-    return 0;
+    if (run_->frame(*play_)) return std::nullopt;
+    host::LostOutput lost;
+    lost.add_keys(engine_->store());
+    lost.add_trace(*trace_, options_.trace);
+    return lost.report(play_->status());
   }
 
  private:
@@ -87,9 +78,7 @@ class WebGame {
   std::unique_ptr<host::Session> session_;
   std::optional<host::JavaStandin> java_side_;
   std::unique_ptr<web::BrowserRun> run_;
-  std::unique_ptr<host::ScriptRunner> runner_;
-  std::unique_ptr<host::Autoplay> player_;
-  std::function<bool()> before_step_;
+  std::unique_ptr<host::RunPlay> play_;
 };
 
 host::Options options;
