@@ -23,8 +23,7 @@ mergeInto(LibraryManager.library, {
     KEYS: 'station-keys.json',
     dir: null,
     db: null,
-    // What the storage holds as far as this tab knows: path -> the file's bytes, null for a
-    // folder.
+    // What the storage holds as far as this tab knows, as `snapshot` gives it.
     stored: {},
     // Seen by the page and its tests as Module.stationStorage.
     state: { kept: true, running: false, again: false, failing: false, retries: 0 },
@@ -128,11 +127,9 @@ mergeInto(LibraryManager.library, {
           }
           if (FS.isDir(entry.mode)) {
             FS.mkdirTree(path, entry.mode);
-            stationStorage.stored[path] = null;
           } else if (FS.isFile(entry.mode) && entry.contents instanceof Uint8Array) {
             FS.mkdirTree(PATH.dirname(path));
             FS.writeFile(path, entry.contents);
-            stationStorage.stored[path] = entry.contents;
           } else {
             throw new Error('neither a file nor a folder');
           }
@@ -144,10 +141,13 @@ mergeInto(LibraryManager.library, {
               (e.message || stationStorage.describe(e)) + ')');
         }
       });
+      stationStorage.stored = stationStorage.snapshot({});
     },
 
-    // The folder as it is now: path -> {mode, mtime, contents (null for a folder)}.
-    snapshot: function () {
+    // The folder as it is now: path -> {mode, mtime, size, node, contents (null for a
+    // folder)}. A file still the node of the same time and size as in `known` is not read
+    // again: the game writes a file whole under another name and renames it, a new node.
+    snapshot: function (known) {
       var found = {};
       var check = [stationStorage.dir];
       while (check.length) {
@@ -160,7 +160,11 @@ mergeInto(LibraryManager.library, {
             check.push(path);
             found[path] = { mode: stat.mode, mtime: stat.mtime, contents: null };
           } else if (FS.isFile(stat.mode)) {
-            found[path] = { mode: stat.mode, mtime: stat.mtime, contents: FS.readFile(path) };
+            var node = FS.lookupPath(path).node, was = known[path];
+            var same = was && was.node === node && was.mtime.getTime() === stat.mtime.getTime() &&
+                       was.size === stat.size;
+            found[path] = { mode: stat.mode, mtime: stat.mtime, size: stat.size, node: node,
+                            contents: same ? was.contents : FS.readFile(path) };
           }
         });
       }
@@ -168,7 +172,8 @@ mergeInto(LibraryManager.library, {
     },
 
     same: function (a, b) {
-      if (a === null || b === null) return a === b;
+      if (a === b) return true;
+      if (a === null || b === null) return false;
       if (a.length !== b.length) return false;
       for (var i = 0; i < a.length; ++i) {
         if (a[i] !== b[i]) return false;
@@ -237,10 +242,10 @@ mergeInto(LibraryManager.library, {
     write: function () {
       var state = stationStorage.state;
       state.again = false;
-      var now = stationStorage.snapshot();
       var stored = stationStorage.stored;
+      var now = stationStorage.snapshot(stored);
       var put = Object.keys(now).filter(function (path) {
-        return !(path in stored) || !stationStorage.same(stored[path], now[path].contents);
+        return !(path in stored) || !stationStorage.same(stored[path].contents, now[path].contents);
       });
       var gone = Object.keys(stored).filter(function (path) { return !(path in now); });
       if (!put.length && !gone.length) return stationStorage.written(now);
@@ -285,9 +290,7 @@ mergeInto(LibraryManager.library, {
 
     written: function (now) {
       var state = stationStorage.state;
-      var stored = {};
-      Object.keys(now).forEach(function (path) { stored[path] = now[path].contents; });
-      stationStorage.stored = stored;
+      stationStorage.stored = now;
       if (state.failing) {
         state.failing = false;
         state.retries = 0;

@@ -166,11 +166,11 @@ class Browser:
         text, link["buffer"] = link["buffer"].split(b"\0", 1)
         return json.loads(text)
 
-    def new_window(self, url):
-        """A second page of this browser in a window of its own, both shown (their storage and
-        worker the same), opened at `url`. It closes with the browser."""
+    def new_tab(self, url):
+        """A second page of this browser (its storage and worker the same), opened at `url`
+        behind this one, hidden until brought to the front. It closes with the browser."""
         target = self.call("Target.createTarget", browser=True, url="about:blank",
-                           newWindow=True)["targetId"]
+                           background=True)["targetId"]
         tab = copy.copy(self)
         tab.session = self.call("Target.attachToTarget", browser=True, targetId=target,
                                 flatten=True)["sessionId"]

@@ -176,17 +176,19 @@ class WebBuild(unittest.TestCase):
         stored = f"(async () => {STORED})()"
         with browser.Browser() as page:
             page.call("Page.addScriptToEvaluateOnNewDocument", source=PERSIST_ASKED)
-            # B takes the storage; A, opened beside it, says at once that it keeps nothing.
+            # B takes the storage; A, opened behind it, reads it back and says at once that it
+            # keeps nothing.
             page.open(page_url(self.server, headless=True, autoplay=True, trace="-"))
             self.assertTrue(page.wait_for("station.out.length > 0", 30))
-            other = page.new_window(page_url(self.server, trace="-"))
+            other = page.new_tab(page_url(self.server, headless=True, trace="-",
+                                          script="until scene MainMenu 20\ntap 60,60\nwait 0.5\n"))
             self.assertTrue(other.wait_for(UNKEPT, 5), "the sign in the second tab")
             self.assertEqual([e for e in other.evaluate("station.errors") if "storage" in e or
                               "keep" in e],
                              ["station: another tab of the game keeps its progress in this "
                               "browser; this visit plays without keeping its progress"])
             self.assertFalse(page.evaluate(UNKEPT))
-            # B plays the whole game while A idles; then A plays on and writes its keys.
+            # B plays the whole game while A waits behind it.
             self.assertTrue(page.wait_for("station.status !== null", AUTOPLAY_SECONDS))
             self.assertEqual(page.evaluate("station.status"), 0)
             self.assertTrue(storage_idle(page))
@@ -199,15 +201,11 @@ class WebBuild(unittest.TestCase):
             asked = page.evaluate("persistAsked")
             self.assertEqual(len(asked), 1)
             self.assertGreater(asked[0], photo)
-            self.assertFalse(other.evaluate("document.hidden"))
-            self.assertTrue(other.wait_for(
-                "station.out.some(l => l.includes('\"class\":\"MainMenu\"'))", 30))
-            time.sleep(1.5)  # past the menu's fade in, which takes no touch
-            other.touch("touchStart", 60, 640 - 60)
-            other.touch("touchEnd")
-            self.assertTrue(other.wait_for(
-                "station.out.some(l => l.includes('\"key\":\"soundState\",\"value\":false'))",
-                10))
+            # Then A plays on and writes its keys, into its memory only.
+            other.call("Page.bringToFront")
+            self.assertTrue(other.wait_for("station.status !== null", 30))
+            self.assertIn('{"ev":"key","key":"soundState","value":false}',
+                          [re.sub(r'"t":[^,]*,', "", line) for line in other.evaluate("station.out")])
             self.assertTrue(storage_idle(other))
             self.assertEqual(other.evaluate(stored), kept, "the second tab wrote")
             self.assertNotEqual(other.evaluate(IN_MEMORY), kept)
@@ -575,7 +573,6 @@ class WebBuild(unittest.TestCase):
                 mend = cut("index.html")
                 with browser.Browser() as page:
                     page.open(page_url(server, headless=True, seconds=1))
-                    time.sleep(1)
                     mend()
                     self.assertTrue(page.wait_for("station.status !== null", 30))
                     self.assertEqual(page.evaluate("station.status"), 0)
