@@ -12,6 +12,7 @@
 
 #include "engine/files.h"
 #include "engine/png_chunks.h"
+#include "engine/png_rows.h"
 #include "engine/trace.h"
 
 namespace eng {
@@ -75,12 +76,26 @@ Image::Pixels decode_png(const std::filesystem::path& file) {
 
 }  // namespace
 
+Image::Image(std::filesystem::path file, Size pixels, int density)
+    : file_(std::move(file)), pixels_size_(pixels), density_(density) {}
+Image::~Image() = default;
+
 const Image::Pixels& Image::pixels() const {
   std::unique_lock lock(mutex_);
-  if (state_ == kPending) {
+  if (state_ == kPending || state_ == kPartly) {
+    std::unique_ptr<PngRows> partial = std::move(partial_);
     state_ = kDecoding;
     lock.unlock();
-    Pixels decoded = file_.empty() ? Pixels{} : decode_png(file_);
+    Pixels decoded;
+    if (partial)
+      partial->read(partial->rows_left(), decoded.error);
+    else if (!file_.empty())
+      decoded = decode_png(file_);
+    if (partial && decoded.error.empty()) {
+      decoded.width = partial->width();
+      decoded.height = partial->height();
+      decoded.argb = partial->take();
+    }
     lock.lock();
     pixels_ = std::move(decoded);
     state_ = kDone;
@@ -93,6 +108,47 @@ const Image::Pixels& Image::pixels() const {
 bool Image::decoded() const {
   std::lock_guard lock(mutex_);
   return state_ == kDone;
+}
+
+bool Image::decode_rows(int rows) const {
+  std::unique_lock lock(mutex_);
+  if (state_ == kDone) return true;
+  if (state_ == kDecoding) return false;  // another thread has it
+  std::unique_ptr<PngRows> partial = std::move(partial_);
+  state_ = kDecoding;
+  lock.unlock();
+  Pixels decoded;
+  bool whole = file_.empty();
+  if (!whole && !partial) partial = PngRows::open(file_, decoded.error);
+  if (!whole && (!partial || !partial->read(rows, decoded.error))) whole = true;
+  if (!whole && partial->rows_left() == 0) {
+    whole = true;
+    decoded.width = partial->width();
+    decoded.height = partial->height();
+    decoded.argb = partial->take();
+  }
+  lock.lock();
+  if (whole) {
+    pixels_ = std::move(decoded);
+    state_ = kDone;
+    decoded_.notify_all();
+  } else {
+    partial_ = std::move(partial);
+    state_ = kPartly;
+  }
+  return whole;
+}
+
+int Image::rows_to_decode() const {
+  std::lock_guard lock(mutex_);
+  switch (state_) {
+    case kPending:
+      return file_.empty() ? 0 : int(pixels_size_.h);
+    case kPartly:
+      return partial_->rows_left();
+    default:
+      return 0;
+  }
 }
 
 Textures::~Textures() {

@@ -27,6 +27,7 @@
 namespace eng {
 
 class Files;
+class PngRows;
 
 // The widest and tallest image loaded: far beyond the game's own (the largest is the 960 x 640
 // screen at twice its pixels), so a header that asks for more is a damaged or hostile file,
@@ -36,8 +37,8 @@ inline constexpr int kLargestImageSide = 4096;
 class Image : public std::enable_shared_from_this<Image> {
  public:
   // `pixels`: the file's width and height; `density`: its pixels per design point.
-  Image(std::filesystem::path file, Size pixels, int density = 1)
-      : file_(std::move(file)), pixels_size_(pixels), density_(density) {}
+  Image(std::filesystem::path file, Size pixels, int density = 1);
+  ~Image();
   const std::filesystem::path& file() const { return file_; }  // empty when missing
   // In design points.
   Size size() const { return {pixels_size_.w / float(density_), pixels_size_.h / float(density_)}; }
@@ -49,10 +50,16 @@ class Image : public std::enable_shared_from_this<Image> {
     std::vector<uint32_t> argb;  // 0xAARRGGBB, straight alpha, row after row
     std::string error;           // why there are none
   };
-  // Decodes now, or waits for the thread that is decoding; safe from any thread.
+  // Decodes now (what decode_rows() left, if it began), or waits for the thread that is
+  // decoding; safe from any thread.
   const Pixels& pixels() const;
   // Whether pixels() would return at once.
   bool decoded() const;
+  // Decodes up to `rows` more rows on the calling thread, for a host that cuts the work into
+  // pieces that fit its frames; true once the pixels are whole (or known to be broken).
+  bool decode_rows(int rows) const;
+  // The rows decode_rows() has still to read.
+  int rows_to_decode() const;
 
  private:
   std::filesystem::path file_;
@@ -60,7 +67,9 @@ class Image : public std::enable_shared_from_this<Image> {
   int density_;
   mutable std::mutex mutex_;
   mutable std::condition_variable decoded_;
-  mutable enum { kPending, kDecoding, kDone } state_ = kPending;
+  // Partly decoded: decode_rows() has begun and `partial_` holds the rest.
+  mutable enum { kPending, kPartly, kDecoding, kDone } state_ = kPending;
+  mutable std::unique_ptr<PngRows> partial_;
   mutable Pixels pixels_;
 };
 

@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes found as an image of the game are measured and decoded as the
-// game does (the header check, then libpng on the decoding path), or reported as broken:
-// never a crash, an abort on a header's huge size, a leak, undefined behaviour or an allocation
-// beyond what the header's pixels need.
+// game does (the header check, then libpng on the decoding path, whole and row by row), or
+// reported as broken: never a crash, an abort on a header's huge size, a leak, undefined
+// behaviour or an allocation beyond what the header's pixels need.
 #include <libdeflate.h>
 
 #include <cstdint>
@@ -45,5 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   textures.remove_all();  // the file is read anew each time
   textures.get(file.string())->pixels();
+  // And as the page decodes, a few rows at a time.
+  textures.remove_all();
+  auto image = textures.get(file.string());
+  while (!image->decode_rows(3)) {
+  }
+  image->pixels();
   return 0;
 }
