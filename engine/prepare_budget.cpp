@@ -4,7 +4,7 @@
 
 namespace eng {
 
-bool PrepareBudget::new_frame(int frames_left) {
+bool PrepareBudget::new_frame(int frames_left, Duration time) {
   if (!first_ && left_ == 0) return false;
   first_ = false;
   must_ = owed_left_ / std::max(frames_left, 1);
@@ -12,6 +12,7 @@ bool PrepareBudget::new_frame(int frames_left) {
   owed_left_ = 0;
   made_ = 0;
   spent_ = {};
+  time_ = time;
   full_ = false;
   return true;
 }
@@ -20,7 +21,7 @@ bool PrepareBudget::fits(double pixels, bool owed) {
   if (owed && made_ < must_) return true;
   // Judged at the fastest rate seen: a large texture in fresh memory costs several times
   // more, and judging every texture by that would leave the small ones waiting.
-  if (!full_) full_ = double(spent_.count()) + pixels * fastest_ > double(kPerFrame.count());
+  if (!full_) full_ = double(spent_.count()) + pixels * fastest_ > double(time_.count());
   if (full_) waits(pixels, owed);
   return !full_;
 }

@@ -16,8 +16,9 @@ class PrepareBudget {
   static constexpr Duration kPerFrame = std::chrono::microseconds(250);
 
   // Starts a frame's pass, `frames_left` (this one included, at least 1) before the scene
-  // shows. False once the last pass left nothing to make: no pass is needed any more.
-  bool new_frame(int frames_left);
+  // shows, with `time` for what is not owed yet. False once the last pass left nothing to
+  // make: no pass is needed any more.
+  bool new_frame(int frames_left, Duration time = kPerFrame);
   // Whether an image of this many pixels is made now; counted as left when not.
   bool fits(double pixels, bool owed);
   // An image that cannot be made yet (not decoded), counted as left.
@@ -31,6 +32,7 @@ class PrepareBudget {
   double must_ = 0;       // owed pixels this frame makes whatever they cost
   double made_ = 0;       // owed pixels made this frame
   Duration spent_{};
+  Duration time_ = kPerFrame;
   bool full_ = false;
   double fastest_ = 0;  // the least time a pixel has taken, in ticks of Duration; 0: unknown
 };

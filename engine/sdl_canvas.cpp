@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "engine/sdl_call.h"
 #include "engine/textures.h"
@@ -11,6 +13,10 @@
 
 namespace eng {
 namespace {
+
+// A piece of the decoding or of a texture that prepare() makes at once, in pixels: a few
+// dozen rows of a screen-wide image.
+constexpr double kSlicePixels = 16384;
 
 SDL_Color sdl_color(Color3 c, uint8_t opacity) {
   return {c.r, c.g, c.b, opacity};
@@ -51,52 +57,86 @@ bool SdlCanvas::preparing(const Node* scene, int frames_left) {
     next_scene_ = scene;
     budget_ = {};
   }
-  return scene && budget_.new_frame(frames_left);
+  return scene && budget_.new_frame(frames_left, prepare_time_);
 }
 
 void SdlCanvas::prepare(const Image& image, bool drawn) {
   if (image.file().empty() || has_texture(image)) return;
   double pixels = double(image.pixel_size().w) * double(image.pixel_size().h);
-  if (!decodes_ && !image.decoded()) return budget_.waits(pixels, drawn);
-  if (!budget_.fits(pixels, drawn)) return;
-  auto start = std::chrono::steady_clock::now();
-  texture(image);
-  budget_.made(pixels, drawn, std::chrono::steady_clock::now() - start);
+  if (!decodes_) {
+    if (!image.decoded()) return budget_.waits(pixels, drawn);
+    if (!budget_.fits(pixels, drawn)) return;
+    auto start = std::chrono::steady_clock::now();
+    texture(image);
+    budget_.made(pixels, drawn, std::chrono::steady_clock::now() - start);
+    return;
+  }
+  // Row by row: first the decoding, then the texture.
+  const double width = std::max(image.pixel_size().w, 1.0f);
+  const int rows = std::max(1, int(kSlicePixels / width));
+  for (;;) {
+    auto it = textures_.find(&image);
+    int made = it != textures_.end() && !it->second.image.expired() ? it->second.rows : 0;
+    int to_decode = image.rows_to_decode();
+    double left = (to_decode + std::max(0.0, double(image.pixel_size().h) - made)) * width;
+    if (has_texture(image) || left <= 0) return;
+    double slice = std::min(left, rows * width);
+    if (!budget_.fits(slice, drawn)) return budget_.waits(left - slice, drawn);
+    auto start = std::chrono::steady_clock::now();
+    if (to_decode > 0)
+      image.decode_rows(rows);
+    else
+      make_rows(image, rows);
+    budget_.made(slice, drawn, std::chrono::steady_clock::now() - start);
+  }
 }
 
 bool SdlCanvas::has_texture(const Image& image) const {
   auto it = textures_.find(&image);
-  return it != textures_.end() && !it->second.image.expired();
+  return it != textures_.end() && !it->second.image.expired() && it->second.whole();
 }
 
 SDL_Texture* SdlCanvas::texture(const Image& image) {
   // Textures has already reported a missing or unreadable image.
   if (image.file().empty()) return nullptr;
+  make_rows(image, std::numeric_limits<int>::max());
+  return textures_.at(&image).texture;
+}
+
+void SdlCanvas::make_rows(const Image& image, int rows) {
   auto it = textures_.find(&image);
   // An entry whose image is gone belongs to an earlier image at the same address.
-  if (has_texture(image)) return it->second.texture;
-  if (it != textures_.end()) {
+  if (it != textures_.end() && it->second.image.expired()) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
+    it = textures_.end();
   }
+  if (it != textures_.end() && it->second.whole()) return;
   const Image::Pixels& px = image.pixels();
-  SDL_Texture* tex = nullptr;
-  if (px.argb.empty()) {
-    report_error("image " + image.file().string() + " cannot be decoded: " + px.error);
-  } else {
-    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width,
-                            px.height);
-    if (tex && SDL_UpdateTexture(tex, nullptr, px.argb.data(), px.width * 4) == 0) {
-      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (it == textures_.end()) {
+    SDL_Texture* tex = nullptr;
+    if (px.argb.empty()) {
+      report_error("image " + image.file().string() + " cannot be decoded: " + px.error);
     } else {
-      report_error("image " + image.file().string() +
-                   " cannot be made a texture: " + SDL_GetError());
-      if (tex) SDL_DestroyTexture(tex);
-      tex = nullptr;
+      tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                              px.width, px.height);
+      if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
+    it = textures_.emplace(&image, Held{image.weak_from_this(), tex, 0, px.height}).first;
+    if (px.argb.empty()) return;
   }
-  textures_.emplace(&image, Held{image.weak_from_this(), tex});
-  return tex;
+  Held& held = it->second;
+  int n = std::min(rows, held.height - held.rows);
+  SDL_Rect part{0, held.rows, px.width, n};
+  if (held.texture &&
+      SDL_UpdateTexture(held.texture, &part, px.argb.data() + size_t(held.rows) * px.width,
+                        px.width * 4) == 0) {
+    held.rows += n;
+    return;
+  }
+  report_error("image " + image.file().string() + " cannot be made a texture: " + SDL_GetError());
+  if (held.texture) SDL_DestroyTexture(held.texture);
+  held.texture = nullptr;
 }
 
 void SdlCanvas::quad(const Affine& to_world, Rect r, SDL_Color color, const SDL_FPoint uv[4],

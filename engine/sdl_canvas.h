@@ -42,8 +42,11 @@ class SdlCanvas final : public Canvas {
   // Makes the texture of a decoded image, as many a frame as the budget lets.
   void prepare(const Image& image, bool drawn) override;
   // Where no thread decodes images ahead (a browser's page), prepare() decodes them too,
-  // within the same budget, rather than leaving them to the frame that first draws them.
+  // rather than leaving them to the frame that first draws them, and cuts both the decoding
+  // and the texture into pieces of a few rows, so that a frame's share fits its time.
   void decode_while_preparing() { decodes_ = true; }
+  // The time the next frame's pass may spend on images not yet owed.
+  void set_prepare_time(PrepareBudget::Duration time) { prepare_time_ = time; }
   // Whether the image has its texture (or is known to have none) on this renderer.
   bool has_texture(const Image& image) const;
 
@@ -60,9 +63,16 @@ class SdlCanvas final : public Canvas {
             SDL_Vertex out[4]) const;
   void make(const SdlCall& call);
 
+  // Makes up to `rows` more rows of the image's texture (all of them, with the image's
+  // pixels decoding now if need be, when more than it has).
+  void make_rows(const Image& image, int rows);
+
   struct Held {
     std::weak_ptr<const Image> image;
     SDL_Texture* texture;  // null when the image cannot be decoded
+    int rows = 0;          // made so far
+    int height = 0;
+    bool whole() const { return !texture || rows >= height; }
   };
 
   SDL_Renderer* renderer_;
@@ -73,6 +83,7 @@ class SdlCanvas final : public Canvas {
   SDL_Surface* pixels_;
   const Node* next_scene_ = nullptr;  // whose images prepare() gets
   PrepareBudget budget_;
+  PrepareBudget::Duration prepare_time_ = PrepareBudget::kPerFrame;
   bool decodes_ = false;
 };
 

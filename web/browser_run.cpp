@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <chrono>
+
 #include "engine/frame_painter.h"
 #include "engine/sdl_canvas.h"
 
@@ -11,8 +13,11 @@ namespace {
 // A fast run steps for this much of each browser frame (of about 16 ms), leaving the rest
 // for drawing and the page.
 constexpr double kFastStepsSeconds = 0.010;
-// A frame that has already taken this long (a step made a new scene in it) leaves the coming
-// scene's images to the next one, so that no frame does both.
+// The coming scene's images are decoded and made into textures in what is left of this much
+// of each frame (of about 16 ms, the browser's own work besides), a few rows at a time; a
+// frame that has already taken longer than kMostMsBeforePreparing (a step made a new scene
+// in it) leaves them to the next one, so that no frame does both.
+constexpr double kMsWithPreparing = 10;
 constexpr double kMostMsBeforePreparing = 8;
 
 // The page takes its loading picture away once the game shows.
@@ -108,8 +113,11 @@ bool BrowserRun::frame(host::RunPlay& run) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (changed || eng::Size{float(w), float(h)} != canvas_->output()) draw();
-  if (emscripten_get_now() - frame_start_ < kMostMsBeforePreparing)
+  double taken = emscripten_get_now() - frame_start_;
+  if (taken < kMostMsBeforePreparing) {
+    canvas_->set_prepare_time(std::chrono::microseconds(int((kMsWithPreparing - taken) * 1000)));
     eng::prepare_coming_scene(session_.engine, *canvas_);
+  }
   return !over_;
 }
 

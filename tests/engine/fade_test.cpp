@@ -209,6 +209,37 @@ TEST_P(FadePrepareTest, EveryImageOfTheNextSceneHasItsTextureBeforeItShows) {
       << "a hidden node's image waits for its first drawing";
 }
 
+// Where the canvas decodes, the work of two screenfuls (their decoding and their textures)
+// is cut into pieces spread over the frames of the fade, even with no time to spare: no frame
+// decodes a whole one, as one that showed the new scene would have to.
+TEST_F(FadeTest, ACanvasThatDecodesSpreadsTheWorkOverTheFramesLeft) {
+  director().run_first(std::make_unique<Scene>("Old"));
+  auto next = std::make_unique<Scene>("New");
+  testing_support::write_solid_png(assets_ / "screen2.png", 960, 640, {0, 90, 0});
+  add(next.get(), "screen.png", {0, 0});
+  add(next.get(), "screen2.png", {0, 0});
+  std::vector<std::shared_ptr<const Image>> images{engine().textures().get("screen.png"),
+                                                   engine().textures().get("screen2.png")};
+  director().replace(std::move(next));
+  Software target(true);
+  target.canvas.decode_while_preparing();
+  target.canvas.set_prepare_time({});
+  auto to_decode = [&] { return images[0]->rows_to_decode() + images[1]->rows_to_decode(); };
+  const int work = 2 * 2 * 640;  // rows decoded, then rows made into textures
+  std::vector<int> decoded;
+  while (director().shown_scene() == director().outgoing()) {
+    int before = to_decode();
+    target.paint(engine());
+    decoded.push_back(before - to_decode());
+    steps(1);
+  }
+  ASSERT_EQ(decoded.size(), 8u);
+  for (size_t i = 0; i < decoded.size(); ++i)
+    EXPECT_LE(decoded[i], work / 6) << "rows decoded in frame " << i + 1;
+  EXPECT_EQ(to_decode(), 0);
+  for (auto& image : images) EXPECT_TRUE(target.canvas.has_texture(*image));
+}
+
 // Records which images reach prepare(), and whether as drawn by the scene's first frame.
 class PrepareLog final : public Canvas {
  public:
