@@ -50,6 +50,7 @@ class OffscreenFrame::Target {
   bool ok() const { return canvas_ != nullptr; }
   Size output() const { return output_; }
   SDL_Surface* surface() const { return surface_; }
+  double texture_bytes() const { return canvas_ ? canvas_->texture_bytes() : 0; }
   template <class Paint>
   void draw(Paint paint) {
     if (!canvas_) return;
@@ -99,6 +100,10 @@ void OffscreenFrame::set_output(Size output) {
 
 SDL_Surface* OffscreenFrame::surface() const {
   return own_->surface();
+}
+
+double OffscreenFrame::texture_bytes() const {
+  return own_->texture_bytes();
 }
 
 void OffscreenFrame::render() {

@@ -44,6 +44,8 @@ class OffscreenFrame {
   // The files that could not be written so far (each reported as it failed was seen).
   int files_lost() const { return files_lost_; }
   SDL_Surface* surface() const;
+  // The bytes of the textures its own drawing holds (render's, not the queue's).
+  double texture_bytes() const;
   // The surface's pixels as they are now.
   Frame pixels() const;
 

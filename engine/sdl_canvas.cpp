@@ -96,6 +96,16 @@ bool SdlCanvas::has_texture(const Image& image) const {
   return it != textures_.end() && !it->second.image.expired() && it->second.whole();
 }
 
+double SdlCanvas::texture_bytes() const {
+  double bytes = 0;
+  for (auto& [image, held] : textures_) {
+    int w = 0, h = 0;
+    if (held.texture && SDL_QueryTexture(held.texture, nullptr, nullptr, &w, &h) == 0)
+      bytes += 4.0 * w * h;
+  }
+  return bytes;
+}
+
 SDL_Texture* SdlCanvas::texture(const Image& image) {
   // Textures has already reported a missing or unreadable image.
   if (image.file().empty()) return nullptr;

@@ -49,6 +49,8 @@ class SdlCanvas final : public Canvas {
   void set_prepare_time(PrepareBudget::Duration time) { prepare_time_ = time; }
   // Whether the image has its texture (or is known to have none) on this renderer.
   bool has_texture(const Image& image) const;
+  // The bytes of the textures this canvas holds (four a pixel).
+  double texture_bytes() const;
 
   SDL_Renderer* renderer() const { return renderer_; }
   Size output() const { return output_; }
