@@ -9,8 +9,10 @@ build gives the same bytes); the page inflates it. files.json gives the version 
 every file's name and contents) and each file's size (the loading bar counts bytes against
 them) and SHA-256 (the page and the worker check what they get against them); for a .gz file
 also the size and SHA-256 of what it holds ("inflated"), which is what a server that sends it
-gzip-encoded delivers. worker.js is the template with the version and the same list, files.json
-itself on it. Each file is written under a temporary name and renamed."""
+gzip-encoded delivers. A file of one set of pictures only is listed with its density: NAME@2x.EXT
+(the pictures at two pixels a design point) with 2, and its twin NAME.EXT with 1; a visit takes
+one set and the files of none. worker.js is the template with the version and the same list,
+files.json itself on it. Each file is written under a temporary name and renamed."""
 import gzip
 import hashlib
 import json
@@ -29,6 +31,16 @@ def write(path, data):
 
 def digest(data):
     return hashlib.sha256(data).hexdigest()
+
+
+def densities(names):
+    """{name: density} of the files that belong to one set of pictures."""
+    out = {}
+    for name in names:
+        if "@2x." in name:
+            out[name] = 2
+            out[name.replace("@2x.", ".", 1)] = 1
+    return {name: d for name, d in out.items() if name in names}
 
 
 def main():
@@ -57,11 +69,13 @@ def main():
             inner = gzip.decompress(data)
             inflated[name] = {"size": len(inner), "sha256": digest(inner)}
     version = version.hexdigest()[:16]
+    sets = densities(names)
     listing = (json.dumps({"version": version, "sizes": sizes, "sha256": hashes,
-                           "inflated": inflated}, indent=1) + "\n").encode()
+                           "inflated": inflated, "density": sets}, indent=1) + "\n").encode()
     write(os.path.join(site, "files.json"), listing)
     files = {name: {"size": sizes[name], "sha256": hashes[name],
-                    **({"inflated": inflated[name]} if name in inflated else {})}
+                    **({"inflated": inflated[name]} if name in inflated else {}),
+                    **({"density": sets[name]} if name in sets else {})}
              for name in names}
     files["files.json"] = {"size": len(listing), "sha256": digest(listing)}
     with open(template) as f:

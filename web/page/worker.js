@@ -1,5 +1,5 @@
-// Keeps every file of the site under a version taken from their contents, so that a visit
-// after the first needs no network. A new version installs in the background into a cache of
+// Keeps every file of the site the page plays with under a version taken from their contents,
+// so that a visit after the first needs no network. A new version installs in the background into a cache of
 // its own and then replaces the old one: a page in play loaded all it needs when it started,
 // so the next launch is the first to run the new version. The stored keys and photos live in
 // IndexedDB, which no version touches.
@@ -11,6 +11,11 @@
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'station-' + VERSION;
+// The page registers the worker with the density of the pictures it plays with
+// (worker.js?density=2): of the files of one set of pictures, only that set's are kept.
+const DENSITY = Number(new URL(self.location).searchParams.get('density') || 1);
+const KEPT = Object.keys(FILES).filter((name) => !FILES[name].density ||
+                                                 FILES[name].density === DENSITY);
 
 async function sha256(bytes) {
   const sum = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
@@ -49,7 +54,7 @@ async function fetched(name, past) {
 // the cache is even made.
 async function takeVersion() {
   const cache = await caches.has(CACHE) && await caches.open(CACHE);
-  const got = await Promise.all(Object.keys(FILES).map(async (name) => {
+  const got = await Promise.all(KEPT.map(async (name) => {
     const kept = cache && await cache.match(name);
     if (kept && await whole(name, kept.clone())) return null;
     const response = await fetched(name, false) || await fetched(name, true);

@@ -1,8 +1,8 @@
-"""Measures the web build in a headless Chromium: the site's size; at each CPU slow-down, the
-longest main-loop call from each scene change on through a play that visits every job; the
-browser's GPU and renderer processor time a second while the game idles in the main menu and
-in a job; and the times to the first frame and the main menu on a first and a later visit over
-a slow network.
+"""Measures the web build in a headless Chromium: the site's size (and what a visit at each
+density of the pictures downloads); at each CPU slow-down, the longest main-loop call from
+each scene change on through a play that visits every job; the browser's GPU and renderer
+processor time a second while the game idles in the main menu and in a job; and the times to
+the first frame and the main menu on a first and a later visit over a slow network.
 
     measure.py --site build-web/site [--rates 1,4,6]
 
@@ -70,9 +70,16 @@ def quiet_browser():
 
 
 def site_size(site):
+    """Each file's size as it goes on the wire (compressed where the page inflates it), and what
+    a visit at each density of the pictures downloads: the site but the other set's files."""
     sizes = {n: os.path.getsize(os.path.join(site, n)) for n in sorted(os.listdir(site))}
+    with open(os.path.join(site, "files.json")) as f:
+        sets = json.load(f).get("density", {})
     for name, size in sizes.items():
-        print(f"  {name:24} {size:>9}")
+        print(f"  {name:24} {size:>9}" + (f"  (density {sets[name]} only)" if name in sets else ""))
+    for density in (1, 2):
+        visit = sum(size for name, size in sizes.items() if sets.get(name, density) == density)
+        print(f"  {f'a visit at density {density}':24} {visit:>9} bytes")
     print(f"  {'the site':24} {sum(sizes.values()):>9} bytes")
 
 

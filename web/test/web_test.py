@@ -4,11 +4,13 @@
                 [unittest arguments]
 """
 import argparse
+import base64
 import gzip
 import json
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -87,6 +89,50 @@ PROBE_EVERY_STEP = "wait 0.03\nprobekey p int\n" * 1800
 
 def value_lines(lines):
     return sum('"ev":"value"' in line for line in lines)
+
+
+def kept_files(files, density=1):
+    """How many files the offline worker of a page at `density` keeps: the site's but the other
+    set of pictures', and files.json."""
+    return 1 + sum(files.get("density", {}).get(name, density) == density for name in files["sizes"])
+
+
+# The 10-90 % widths of the strong edges in a screenshot's boxes of device pixels: each run of
+# pixels along a row (every other row) whose brightness keeps rising, or falling, by at least
+# 96 of 255 in all. `shot` is the PNG as a data URL.
+EDGE_WIDTHS = """(async (shot, boxes) => {
+  const image = await createImageBitmap(await (await fetch(shot)).blob());
+  const g = new OffscreenCanvas(image.width, image.height).getContext('2d');
+  g.drawImage(image, 0, 0);
+  const widths = [];
+  const at = (run, level) => {
+    for (let i = 1; i < run.length; i++) {
+      const a = run[i - 1], b = run[i];
+      if ((a - level) * (b - level) <= 0 && a !== b) return i - 1 + (level - a) / (b - a);
+    }
+    return 0;
+  };
+  for (const [x0, y0, x1, y1] of boxes) {
+    const w = x1 - x0, d = g.getImageData(x0, y0, w, y1 - y0).data;
+    for (let y = 0; y < y1 - y0; y += 2) {
+      const lum = [];
+      for (let x = 0; x < w; x++) {
+        const i = (y * w + x) * 4;
+        lum.push((2 * d[i] + 5 * d[i + 1] + d[i + 2]) / 8);
+      }
+      for (let x = 0; x + 1 < w;) {
+        const sign = Math.sign(lum[x + 1] - lum[x]);
+        let end = x + 1;
+        while (sign && end + 1 < w && Math.sign(lum[end + 1] - lum[end]) === sign) end++;
+        const run = lum.slice(x, end + 1), lo = run[0], hi = run[run.length - 1];
+        if (Math.abs(hi - lo) >= 96)
+          widths.push(Math.abs(at(run, lo + 0.9 * (hi - lo)) - at(run, lo + 0.1 * (hi - lo))));
+        x = end;
+      }
+    }
+  }
+  return widths;
+})"""
 
 
 def storage_idle(page):
@@ -275,6 +321,49 @@ class WebBuild(unittest.TestCase):
         mean = difference / (960 * 640 * 3)
         self.assertLess(mean, 6, f"the page differs from the desktop's frame by {mean:.1f}")
 
+    def test_a_dense_screen_downloads_the_pictures_at_twice_the_pixels_and_is_as_sharp(self):
+        """The main menu on a 1024 x 768 screen, at 20 s of a headless run: at a density of 2 the
+        page downloads the pictures at two pixels a point, and only those, and its edges (the
+        title, the play button, the train) are as sharp in device pixels as at a density of 1;
+        the pictures at one pixel a point spread them over two to three."""
+        # Design boxes (x, y from the top): the title's letters, the play button, the engine.
+        design = [(260, 70, 700, 130), (400, 170, 560, 330), (30, 380, 590, 540)]
+        median = {}
+        for ratio, pictures in ((1, None), (2, None), (2, 1)):
+            query = {"density": pictures} if pictures else {}
+            self.server.requests.clear()
+            with browser.Browser(1024, 768, density=ratio) as page:
+                status, _, errors = run_page(page, page_url(
+                    self.server, headless=True, seconds=20, java_side="none", **query))
+                self.assertEqual(status, 0, errors)
+                shot = page.screenshot()
+                width, height = png.size(shot)
+                self.assertEqual((width, height), (1024 * ratio, 768 * ratio))
+                boxes = [[round(x * width / 960), round(y * height / 640)] for box in design
+                         for x, y in (box[:2], box[2:])]
+                boxes = [boxes[i] + boxes[i + 1] for i in range(0, len(boxes), 2)]
+                url = "data:image/png;base64," + base64.b64encode(shot).decode()
+                widths = page.evaluate(f"{EDGE_WIDTHS}({json.dumps(url)}, {json.dumps(boxes)})")
+                if ratio == 2 and not pictures:
+                    # The offline copy is of this set too.
+                    files = json.loads(page.fetch("files.json"))
+                    keys = (f"caches.open('station-{files['version']}').then(c => c.keys())"
+                            ".then(k => k.map(r => new URL(r.url).pathname.slice(1)))")
+                    self.assertTrue(page.wait_for(
+                        f"{keys}.then(k => k.length === {kept_files(files, 2)})", 30))
+                    kept = set(page.evaluate(keys))
+                    self.assertIn("assets@2x.data.gz", kept)
+                    self.assertNotIn("assets.data.gz", kept)
+            self.assertGreater(len(widths), 50)
+            median[ratio, pictures] = statistics.median(widths)
+            got = {p for p in self.server.requests if p.startswith("/assets")}
+            wanted = "assets@2x" if ratio == 2 and not pictures else "assets"
+            self.assertEqual(got, {f"/{wanted}.data.gz", f"/{wanted}.js.gz"})
+        print(f"median edge widths: density 1 {median[1, None]:.2f} px, density 2 "
+              f"{median[2, None]:.2f} px, density 2 with the 1x pictures {median[2, 1]:.2f} px")
+        self.assertLessEqual(median[2, None], median[1, None] * 1.2, "as sharp at density 2")
+        self.assertGreater(median[2, 1], median[2, None] * 1.4, "the 1x pictures would be soft")
+
     def test_a_reload_keeps_the_sound_setting_and_the_unlocked_boards(self):
         # Every launch writes the sound on again, but the first scene reads the stored
         # setting just before: the first music volume of a run is the setting of the last.
@@ -453,7 +542,7 @@ class WebBuild(unittest.TestCase):
                 files = json.loads(page.fetch("files.json"))
                 self.assertTrue(page.wait_for(
                     f"caches.open('station-{files['version']}').then(c => c.keys())"
-                    f".then(k => k.length === {len(files['sizes']) + 1})", 30))
+                    f".then(k => k.length === {kept_files(files)})", 30))
                 server.close()
                 page.call("Network.enable")
                 page.call("Network.setCacheDisabled", cacheDisabled=True)
@@ -537,7 +626,7 @@ class WebBuild(unittest.TestCase):
                 files = json.loads(page.fetch("files.json"))
                 cache = f"caches.open('station-{files['version']}')"
                 self.assertTrue(page.wait_for(
-                    f"{cache}.then(c => c.keys()).then(k => k.length === {len(files['sizes']) + 1})",
+                    f"{cache}.then(c => c.keys()).then(k => k.length === {kept_files(files)})",
                     30))
                 # Half of the wasm and of the page, as a write cut short would leave them.
                 for name in ("station.wasm.gz", "index.html"):
