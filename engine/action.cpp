@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "engine/node.h"
 #include "engine/sprite.h"
@@ -39,7 +40,7 @@ float ease(Easing e, float t) {
     case Easing::BounceInOut:
       return t < 0.5f ? (1 - bounce_out(1 - 2 * t)) / 2 : (1 + bounce_out(2 * t - 1)) / 2;
     case Easing::SineInOut:
-      return -(std::cos(3.14159265f * t) - 1) / 2;
+      return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2;
     case Easing::QuadOut:
       return 1 - (1 - t) * (1 - t);
     case Easing::BackOut: {

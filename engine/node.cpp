@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
 
 #include "engine/timing.h"
 #include "engine/trace.h"
@@ -128,7 +129,7 @@ Color3 Node::displayed_color() const {
 
 Affine Node::to_parent() const {
   // translate(position) * rotate(clockwise) * scale * translate(-anchor in points)
-  float rad = -rotation_ * 3.14159265358979f / 180.0f;
+  float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
   float cs = std::cos(rad), sn = std::sin(rad);
   float ax = anchor_.x * size_.w, ay = anchor_.y * size_.h;
   Affine m{cs * scale_x_, sn * scale_x_, -sn * scale_y_, cs * scale_y_, 0, 0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
@@ -52,7 +53,7 @@ float ParticleSystem::uniform(const ParticleDescription::Spread& s) {
 void ParticleSystem::emit_one() {
   Particle p;
   p.pos = position() + Vec2{uniform({0, desc_.area.x}), uniform({0, desc_.area.y})};
-  float rad = uniform(desc_.angle) * 3.14159265f / 180;
+  float rad = uniform(desc_.angle) * std::numbers::pi_v<float> / 180;
   float speed = uniform(desc_.speed);
   p.velocity = {std::cos(rad) * speed, std::sin(rad) * speed};
   p.lifetime = std::max(uniform(desc_.lifetime), 0.0f);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "engine/sdl_call.h"
 #include "engine/textures.h"
@@ -189,7 +190,7 @@ void SdlCanvas::draw_image(const Image& image, const Affine& to_world, Rect dest
     // Corner 0 is the bottom left of the content; on screen (y down) "up" is -ey.
     float cross = ex.x * ey.y - ex.y * ey.x;  // negative when not mirrored (y down)
     call.flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-    call.angle = std::atan2(ex.y, ex.x) * 180.0 / M_PI;
+    call.angle = std::atan2(ex.y, ex.x) * 180.0 / std::numbers::pi;
     SDL_FPoint centre{(v[0].position.x + v[2].position.x) / 2,
                       (v[0].position.y + v[2].position.y) / 2};
     call.dst = {centre.x - w / 2, centre.y - h / 2, w, h};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assert.h"
 #include "engine/node.h"
 
 namespace framework {
@@ -61,6 +62,7 @@ int DragItems::letGo() {
 }
 
 void DragItems::settle(int k) {
+  ENG_ASSERT(k >= 0 && k < size());
   items[k]->set_z_order(itemZ[k]);
 }
 

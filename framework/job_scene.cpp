@@ -2,6 +2,7 @@
 
 #include "bridge/ndk_helper.h"
 #include "engine/action.h"
+#include "engine/assert.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/scene_loader.h"
@@ -16,6 +17,16 @@ const std::array<const char*, 13> JobScene::kUnlockKeys = {
     keys::video11Viewed, keys::video21Viewed, keys::video31Viewed, keys::video12Viewed,
     keys::video22Viewed, keys::video32Viewed, keys::video13Viewed, keys::video23Viewed,
     keys::video33Viewed};
+
+namespace {
+
+// The static box along the screen's edges that every job's physics world holds.
+const eng::EdgeBox kScreenEdges{
+    .size = {960, 640},
+    .material = {.density = 0.1f, .restitution = 0.5f, .friction = 0.5f},
+    .border = 3};
+
+}  // namespace
 
 bool JobScene::init(eng::PhysicsWorld* world) {
   auto& e = eng::engine();
@@ -32,12 +43,7 @@ bool JobScene::init(eng::PhysicsWorld* world) {
   h.cancelled = [this](eng::Vec2 p) { onTouchCancelled(p); };
   e.touches().add(*this, std::move(h));
 
-  // Fills the strip above the design area that shows when the layer makes room for a banner.
-  auto fill = eng::Sprite::make("black.png");
-  fill->set_anchor({0, 0});
-  fill->set_scale(9.8f, 10.0f);
-  fill->set_position(0, 640);
-  add(std::move(fill), 20);
+  addBannerFill();
 
   rootNode = add(eng::load_scene_file(values_.sceneFile), 0);
   rootNode->set_anchor({0.5f, 0.5f});
@@ -60,7 +66,7 @@ void JobScene::setPhyWorld(eng::PhysicsWorld* world) {
   physicsWorld = world;
   auto edges = std::make_unique<eng::Node>();
   edges->set_position(480, 320);
-  if (world) world->add({{960, 640}, {0.1f, 0.5f, 0.5f}, 3});
+  if (world) world->add(kScreenEdges);
   add(std::move(edges));
 }
 
@@ -212,8 +218,14 @@ void JobScene::snapBack(framework::DragItems& items, int k, std::function<void()
   items.items[size_t(k)]->run(seq(wait(0.3), call([&items, k] { items.settle(k); })));
 }
 
+eng::Timeline* JobScene::mainTimeline(size_t k) const {
+  ENG_ASSERT(k < mainTimelines.size());
+  return mainTimelines[k];
+}
+
 void JobScene::offerItem(framework::DragItems& items, int k, eng::Timeline* timeline,
                          const std::string& animation) {
+  ENG_ASSERT(k >= 0 && k < items.size());
   busy = false;
   steps::loop(timeline, animation);
   items.itemAvailable[size_t(k)] = true;

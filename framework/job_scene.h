@@ -93,6 +93,8 @@ class JobScene : public loadAd {
   eng::Sprite* nextButton = nullptr;
   eng::Node* rootNode = nullptr;
   std::vector<eng::Timeline*> mainTimelines;
+  // Main timeline k of the job's scene file (as many as its values say).
+  eng::Timeline* mainTimeline(size_t k = 0) const;
   eng::ParticleSystem* completionParticle = nullptr;
   eng::ParticleSystem* endBurst = nullptr;
   eng::ParticleSystem* touchSparkle = nullptr;

@@ -2,8 +2,25 @@
 
 #include "bridge/ndk_helper.h"
 #include "engine/engine.h"
+#include "engine/sprite.h"
 #include "engine/trace.h"
 #include "keys/keys.h"
+
+namespace {
+
+// black.png stretched over the design area's width and a screen's height above it.
+constexpr float kBannerFillWide = 9.8f, kBannerFillHigh = 10.0f;
+constexpr int kBannerFillZ = 20;
+
+}  // namespace
+
+eng::Sprite* loadBanner::addBannerFill() {
+  auto fill = eng::Sprite::make("black.png");
+  fill->set_anchor({0, 0});
+  fill->set_scale(kBannerFillWide, kBannerFillHigh);
+  fill->set_position(0, 640);
+  return add(std::move(fill), kBannerFillZ);
+}
 
 void loadBanner::setSceneScale(eng::Node* layer) {
   auto& store = eng::engine().store();

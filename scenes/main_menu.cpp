@@ -1,6 +1,5 @@
 #include "scenes/main_menu.h"
 
-#include "keys/keys.h"
 #include "bridge/ndk_helper.h"
 #include "engine/action.h"
 #include "engine/engine.h"
@@ -9,6 +8,8 @@
 #include "engine/sprite.h"
 #include "engine/timeline.h"
 #include "framework/create.h"
+#include "framework/timeline_steps.h"
+#include "keys/keys.h"
 #include "scenes/main_ad.h"
 #include "scenes/selection.h"
 
@@ -84,10 +85,7 @@ void MainMenu::on_enter() {
   clickParticle->stop();
 
   // Lies above the design area; shows only when the layer is shrunk for the banner.
-  bannerFill = add(eng::Sprite::make("black.png"), 20);
-  bannerFill->set_anchor({0, 0});
-  bannerFill->set_scale(9.8f, 10.0f);
-  bannerFill->set_position(0, 640);
+  bannerFill = addBannerFill();
 
   auto& store = eng::engine().store();
   store.set_bool(keys::bannerAllowed, true);
@@ -120,17 +118,17 @@ void MainMenu::on_enter_finished() {
   };
 
   girlTimeline->play("MainAni0", false);
-  // clang-format off
-  run(seq(wait(1.0), once(girlTimeline, "TrainAni"),
-          wait(0.5), once(menuTimeline, "TrainComing0"), effect(kTrainSound),
-          wait(3.0), once(menuTimeline, "GirlMove"),
-          wait(0.5), once(girlTimeline, "TrainAni"),
-          wait(0.5), once(menuTimeline, "TrainComing1"), effect(kTrainSound),
-          wait(3.0), looped(menuTimeline, "TrainAni"),
-          wait(0.5), effect("sounds/welcome.mp3"),
-          wait(0.4), call(fly_in),
-          wait(2.0), call(settle)));
-  // clang-format on
+  run(steps::timed({
+      {1.0, once(girlTimeline, "TrainAni")},
+      {0.5, seq(once(menuTimeline, "TrainComing0"), effect(kTrainSound))},
+      {3.0, once(menuTimeline, "GirlMove")},
+      {0.5, once(girlTimeline, "TrainAni")},
+      {0.5, seq(once(menuTimeline, "TrainComing1"), effect(kTrainSound))},
+      {3.0, looped(menuTimeline, "TrainAni")},
+      {0.5, effect("sounds/welcome.mp3")},
+      {0.4, call(fly_in)},
+      {2.0, call(settle)},
+  }));
 }
 
 bool MainMenu::onTouchBegan(eng::Vec2 world) {

@@ -50,11 +50,7 @@ bool GamePlaySceneSelection::init() {
                           .swallow = true});
   setSceneScale(this);
 
-  auto strip = eng::Sprite::make("black.png");
-  strip->set_anchor({0, 0});
-  strip->set_scale(9.8f, 10.0f);
-  strip->set_position(0, 640);
-  add(std::move(strip), 20);
+  addBannerFill();
 
   selectionRoot = add(eng::load_scene_file("selection.csb"), 0);
   selectionTimeline = eng::Timeline::attach(*selectionRoot, "selection.csb");

@@ -10,11 +10,13 @@ using steps::once;
 void GamePlaySceneBagloading::opening() {
   using namespace eng::act;
   eng::Timeline* root = rootTimeline();
-  // clang-format off
-  run(seq(
-      wait(1),      call([=] { once(root, "TrainbtnAni"); }),
-      wait(1.3333), call([=, this] { loop(root, "TrainbtnAni"); trainButtonReady = true; })));
-  // clang-format on
+  run(steps::timed({
+      {1, call([=] { once(root, "TrainbtnAni"); })},
+      {1.3333, call([=, this] {
+         loop(root, "TrainbtnAni");
+         trainButtonReady = true;
+       })},
+  }));
 }
 
 bool GamePlaySceneBagloading::jobTouchBegan(eng::Vec2 point) {
@@ -31,13 +33,21 @@ bool GamePlaySceneBagloading::tapTrainButton(eng::Vec2 point) {
   eng::Timeline* panel = panelTimeline_;
   root->stop();
   once(root, "TrainButtonWorking");
-  // clang-format off
-  run(seq(
-      wait(1.5),    call([=, this] { once(train, "TrainComing"); playEffect("sounds/train-sound.mp3"); }),
-      wait(2.5),    call([=] { once(boy, "Walking"); once(root, "BoyCome"); }),
-      wait(1),      call([=] { loop(boy, "Normalexp"); once(panel, "SlideCome0"); }),
-      wait(2.3333), call([this] { openBags(0); })));
-  // clang-format on
+  run(steps::timed({
+      {1.5, call([=, this] {
+         once(train, "TrainComing");
+         playEffect("sounds/train-sound.mp3");
+       })},
+      {2.5, call([=] {
+         once(boy, "Walking");
+         once(root, "BoyCome");
+       })},
+      {1, call([=] {
+         loop(boy, "Normalexp");
+         once(panel, "SlideCome0");
+       })},
+      {2.3333, call([this] { openBags(0); })},
+  }));
   trainButtonReady = false;
   return true;
 }

@@ -22,21 +22,33 @@ void GamePlaySceneBagloading::boyReacts() {
     itemPlaced[0] = false;
     endBurst->restart();
     playPutting();
-    // clang-format off
-    run(seq(
-        wait(2), call([=] { loop(boy, "Normalexp"); once(train, "TrainMove0"); }),
-        wait(2), call([=, this] { setTargets({0, 1, 2}, {3, 4}); busy = false; loop(panel, "itemAni0"); })));
-    // clang-format on
+    run(steps::timed({
+        {2, call([=] {
+           loop(boy, "Normalexp");
+           once(train, "TrainMove0");
+         })},
+        {2, call([=, this] {
+           setTargets({0, 1, 2}, {3, 4});
+           busy = false;
+           loop(panel, "itemAni0");
+         })},
+    }));
   } else if (allPlaced({3, 4})) {
     itemPlaced[3] = false;
     endBurst->restart();
     playPutting();
-    // clang-format off
-    run(seq(
-        wait(2), call([=] { once(root, "BoyOut"); once(boy, "Walking"); }),
-        wait(1), call([=] { once(root, "GirlCome"); once(girl, "Walking"); once(panel, "SlideCome1"); }),
-        wait(2), wait(1.3333), call([this] { openBags(1); })));
-    // clang-format on
+    run(steps::timed({
+        {2, call([=] {
+           once(root, "BoyOut");
+           once(boy, "Walking");
+         })},
+        {1, call([=] {
+           once(root, "GirlCome");
+           once(girl, "Walking");
+           once(panel, "SlideCome1");
+         })},
+        {2, seq(wait(1.3333), call([this] { openBags(1); }))},
+    }));
   } else {
     playPutting();
     busy = false;
@@ -53,24 +65,32 @@ void GamePlaySceneBagloading::girlReacts(int k) {
   if (k == 5) {
     once(girl, "exp");
     once(train, "TrainMove1");
-    // clang-format off
-    run(seq(
-        wait(2), call([=, this] {
-          playPutting(); setTargets({5}, {6, 7, 8}); loop(panel, "itemAni1"); loop(girl, "Normalexp"); busy = false;
-        })));
-    // clang-format on
+    run(steps::timed({
+        {2, call([=, this] {
+           playPutting();
+           setTargets({5}, {6, 7, 8});
+           loop(panel, "itemAni1");
+           loop(girl, "Normalexp");
+           busy = false;
+         })},
+    }));
     return;
   }
   if (k == 9) {
     endBurst->restart();
     once(girl, "exp");
     playPutting();
-    // clang-format off
-    run(seq(
-        wait(2), call([=] { once(root, "GirlOut"); once(girl, "Walking"); }),
-        wait(1), call([=] { once(root, "DriverCome"); once(panel, "SlideCome2"); }),
-        wait(2), wait(1.3333), call([this] { openBags(2); })));
-    // clang-format on
+    run(steps::timed({
+        {2, call([=] {
+           once(root, "GirlOut");
+           once(girl, "Walking");
+         })},
+        {1, call([=] {
+           once(root, "DriverCome");
+           once(panel, "SlideCome2");
+         })},
+        {2, seq(wait(1.3333), call([this] { openBags(2); }))},
+    }));
     return;
   }
   once(girl, "exp");
@@ -79,11 +99,14 @@ void GamePlaySceneBagloading::girlReacts(int k) {
     loop(girl, "Normalexp");
     itemPlaced[6] = false;
     endBurst->restart();
-    // clang-format off
-    run(seq(
-        wait(2), call([=] { once(train, "TrainMove2"); }),
-        wait(2), call([=, this] { setTargets({6, 7, 8}, {9}); busy = false; loop(panel, "itemAni1"); })));
-    // clang-format on
+    run(steps::timed({
+        {2, call([=] { once(train, "TrainMove2"); })},
+        {2, call([=, this] {
+           setTargets({6, 7, 8}, {9});
+           busy = false;
+           loop(panel, "itemAni1");
+         })},
+    }));
   } else {
     playPutting();
     loop(panel, "itemAni1");
@@ -101,21 +124,27 @@ void GamePlaySceneBagloading::driverReacts(int k) {
   if (k <= 11 && allPlaced({10, 11})) {
     itemPlaced[10] = false;
     endBurst->restart();
-    // clang-format off
-    run(seq(
-        wait(2), call([=, this] { playPutting(); loop(driver, "Expression"); once(train, "TrainMove3"); }),
-        wait(2), call([=, this] { busy = false; setTargets({10, 11}, {12, 13, 14}); once(panel, "itemAni2"); })));
-    // clang-format on
+    run(steps::timed({
+        {2, call([=, this] {
+           playPutting();
+           loop(driver, "Expression");
+           once(train, "TrainMove3");
+         })},
+        {2, call([=, this] {
+           busy = false;
+           setTargets({10, 11}, {12, 13, 14});
+           once(panel, "itemAni2");
+         })},
+    }));
   } else if (k >= 12 && allPlaced({12, 13, 14})) {
     itemPlaced[12] = false;
     endBurst->restart();
     playPutting();
-    // clang-format off
-    run(seq(
-        wait(2), call([=] { once(root, "DriverOut"); }),
-        wait(1), call([=] { once(train, "TrainOut"); }),
-        wait(3), call([this] { runCompletion(); })));
-    // clang-format on
+    run(steps::timed({
+        {2, call([=] { once(root, "DriverOut"); })},
+        {1, call([=] { once(train, "TrainOut"); })},
+        {3, call([this] { runCompletion(); })},
+    }));
   } else {
     playPutting();
     busy = false;

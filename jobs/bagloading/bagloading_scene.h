@@ -53,7 +53,7 @@ class GamePlaySceneBagloading : public JobScene {
   void openLevelUp() override;
 
  private:
-  eng::Timeline* rootTimeline() const { return mainTimelines[0]; }
+  eng::Timeline* rootTimeline() const { return mainTimeline(); }
   static int group(int k) { return k / 5; }
 
   bool tapTrainButton(eng::Vec2 point);

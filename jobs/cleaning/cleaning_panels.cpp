@@ -33,10 +33,12 @@ void GamePlaySceneCleaning::offerPanelItem(Panel& panel, int k) {
 void GamePlaySceneCleaning::openDustbin() {
   using namespace eng::act;
   once(dustbin.timeline, "BinCome");
-  // clang-format off
-  run(seq(
-      wait(1), call([this] { playEffect("sounds/spider-cleaning.mp3"); offerPanelItem(dustbin, 0); })));
-  // clang-format on
+  run(steps::timed({
+      {1, call([this] {
+         playEffect("sounds/spider-cleaning.mp3");
+         offerPanelItem(dustbin, 0);
+       })},
+  }));
 }
 
 void GamePlaySceneCleaning::openBoard() {
@@ -66,11 +68,10 @@ bool GamePlaySceneCleaning::pickUpItem(eng::Vec2 p) {
       playEffect("sounds/touch-on-map.mp3");
       track.itemAvailable[0] = false;
       track.itemDragging[0] = false;
-      // clang-format off
-      run(seq(
-          wait(1), call([this] { track.star->restart(); }),
-          wait(1), call([this] { offerPanelItem(track, 1); })));
-      // clang-format on
+      run(steps::timed({
+          {1, call([this] { track.star->restart(); })},
+          {1, call([this] { offerPanelItem(track, 1); })},
+      }));
       return true;
     }
     if (panel == &board && k <= 2) board.targets[k]->set_visible(true);
@@ -106,18 +107,25 @@ void GamePlaySceneCleaning::landBinItem(int k) {
   playEffect("sounds/drag-items.mp3");
   auto dropped = [this] { playEffect("sounds/DustBin/0.mp3"); };
   if (k < 3) {
-    // clang-format off
-    run(seq(
-        wait(1.3333), call([this, k, dropped] { dropped(); offerPanelItem(dustbin, k + 1); })));
-    // clang-format on
+    run(steps::timed({
+        {1.3333, call([this, k, dropped] {
+           dropped();
+           offerPanelItem(dustbin, k + 1);
+         })},
+    }));
     return;
   }
-  // clang-format off
-  run(seq(
-      wait(1.3333), call([this, dropped] { dropped(); endBurst->restart(); }),
-      wait(2),      call([this] { once(dustbin.timeline, "RemoveBin"); }),
-      wait(1),      call([this] { playEffect("sounds/spider-cleaning.mp3"); offerTool(1); })));
-  // clang-format on
+  run(steps::timed({
+      {1.3333, call([this, dropped] {
+         dropped();
+         endBurst->restart();
+       })},
+      {2, call([this] { once(dustbin.timeline, "RemoveBin"); })},
+      {1, call([this] {
+         playEffect("sounds/spider-cleaning.mp3");
+         offerTool(1);
+       })},
+  }));
 }
 
 void GamePlaySceneCleaning::landBoardItem(int k) {
@@ -125,17 +133,16 @@ void GamePlaySceneCleaning::landBoardItem(int k) {
   if (k == 3) {
     // The fourth piece stays where it landed, shadow and all, and the mirror comes.
     once(board.timeline, "itemDrop3");
-    // clang-format off
-    run(seq(
-        wait(2), call([this] { stopAllEffect(); }),
-        wait(2), call([this] {
-          stopAllEffect();
-          board.star->restart();
-          playEffect("sounds/DustBin/0.mp3");
-        }),
-        wait(1), call([this] { once(board.timeline, "MirrorCome"); }),
-        wait(1), call([this] { offerPanelItem(board, 4); })));
-    // clang-format on
+    run(steps::timed({
+        {2, call([this] { stopAllEffect(); })},
+        {2, call([this] {
+           stopAllEffect();
+           board.star->restart();
+           playEffect("sounds/DustBin/0.mp3");
+         })},
+        {1, call([this] { once(board.timeline, "MirrorCome"); })},
+        {1, call([this] { offerPanelItem(board, 4); })},
+    }));
     return;
   }
   board.items[k]->set_visible(false);
@@ -143,21 +150,25 @@ void GamePlaySceneCleaning::landBoardItem(int k) {
   once(board.timeline, numbered("itemDrop", k));
   playEffect("sounds/touch-on-map.mp3");
   if (k < 4) {
-    // clang-format off
-    run(seq(
-        wait(1), call([this] { board.star->restart(); }),
-        wait(1), call([this, k] { playPraise(); offerPanelItem(board, k + 1); })));
-    // clang-format on
+    run(steps::timed({
+        {1, call([this] { board.star->restart(); })},
+        {1, call([this, k] {
+           playPraise();
+           offerPanelItem(board, k + 1);
+         })},
+    }));
     return;
   }
-  // clang-format off
-  run(seq(
-      wait(1), call([this] { board.star->restart(); }),
-      wait(1), call([this] { playPraise(); once(board.timeline, "RemoveGrid"); }),
-      wait(1), call([this] { once(mainTimeline(), "BoardShow"); }),
-      wait(1), call([this] { endBurst->restart(); }),
-      wait(2), call([this] { offerTool(4); })));
-  // clang-format on
+  run(steps::timed({
+      {1, call([this] { board.star->restart(); })},
+      {1, call([this] {
+         playPraise();
+         once(board.timeline, "RemoveGrid");
+       })},
+      {1, call([this] { once(mainTimeline(), "BoardShow"); })},
+      {1, call([this] { endBurst->restart(); })},
+      {2, call([this] { offerTool(4); })},
+  }));
 }
 
 void GamePlaySceneCleaning::landTrackItem(int k) {
@@ -167,14 +178,13 @@ void GamePlaySceneCleaning::landTrackItem(int k) {
   playEffect("sounds/drag-items.mp3");
   if (k < 4) {
     if (k > 1) track.items[k]->set_visible(false);
-    // clang-format off
-    run(seq(
-        wait(1.3333), call([this, k] {
-          track.star->restart();
-          offerPanelItem(track, k + 1);
-          if (k == 3) playEffect("sounds/when-nuts-tight.mp3");
-        })));
-    // clang-format on
+    run(steps::timed({
+        {1.3333, call([this, k] {
+           track.star->restart();
+           offerPanelItem(track, k + 1);
+           if (k == 3) playEffect("sounds/when-nuts-tight.mp3");
+         })},
+    }));
     return;
   }
   auto trackShown = [this] {
@@ -185,14 +195,16 @@ void GamePlaySceneCleaning::landTrackItem(int k) {
     once(trainTimeline, "TrainComing");
     playEffect("sounds/train-sound.mp3");
   };
-  // clang-format off
-  run(seq(
-      wait(1.5),    call([this] { stopAllEffect(); }),
-      wait(1.3333), call([this] { stopAllEffect(); }),
-      wait(1),      call([this] { track.star->restart(); }),
-      wait(1),      call(trackShown),
-      wait(2),      call([this] { endBurst->restart(); }),
-      wait(2),      call(trainComes),
-      wait(3),      call([this] { loop(trainTimeline, "TrainAni"); offerTool(5); })));
-  // clang-format on
+  run(steps::timed({
+      {1.5, call([this] { stopAllEffect(); })},
+      {1.3333, call([this] { stopAllEffect(); })},
+      {1, call([this] { track.star->restart(); })},
+      {1, call(trackShown)},
+      {2, call([this] { endBurst->restart(); })},
+      {2, call(trainComes)},
+      {3, call([this] {
+         loop(trainTimeline, "TrainAni");
+         offerTool(5);
+       })},
+  }));
 }

@@ -47,12 +47,14 @@ void GamePlaySceneCleaning::rubWithBrush(eng::Vec2 p) {
   playPraise();
   using namespace eng::act;
   brush->run(move_to(0.3, toolBar.itemHome[1]));
-  // clang-format off
-  run(seq(
-      wait(0.5), call([this] { toolBar.items[1]->set_scale(0.37f); endBurst->restart(); }),
-      wait(2),   call([this] { once(mainTimeline(), "SpidarCome"); }),
-      wait(1),   call([this] { offerTool(2); })));
-  // clang-format on
+  run(steps::timed({
+      {0.5, call([this] {
+         toolBar.items[1]->set_scale(0.37f);
+         endBurst->restart();
+       })},
+      {2, call([this] { once(mainTimeline(), "SpidarCome"); })},
+      {1, call([this] { offerTool(2); })},
+  }));
 }
 
 void GamePlaySceneCleaning::rubWithDuster(eng::Vec2 p) {
@@ -75,16 +77,15 @@ void GamePlaySceneCleaning::rubWithDuster(eng::Vec2 p) {
   playPraise();
   using namespace eng::act;
   duster->run(move_to(0.3, toolBar.itemHome[2]));
-  // clang-format off
-  run(seq(
-      wait(0.5), call([this] { endBurst->restart(); }),
-      wait(2),   call([this] { once(mainTimeline(), "SpidarOut"); }),
-      wait(1),   call([this] {
-        girlBTimeline->stop();
-        loop(girlBTimeline, "Expression");
-        offerTool(3);
-      })));
-  // clang-format on
+  run(steps::timed({
+      {0.5, call([this] { endBurst->restart(); })},
+      {2, call([this] { once(mainTimeline(), "SpidarOut"); })},
+      {1, call([this] {
+         girlBTimeline->stop();
+         loop(girlBTimeline, "Expression");
+         offerTool(3);
+       })},
+  }));
 }
 
 void GamePlaySceneCleaning::fillPetrol(eng::Vec2 p) {
@@ -99,11 +100,16 @@ void GamePlaySceneCleaning::fillPetrol(eng::Vec2 p) {
   once(trainTimeline, "TrainCapRemove0");
   once(mainTimeline(), "petrolFilling");
   playEffect("sounds/petrol-fillin.mp3", true);
-  // clang-format off
-  run(seq(
-      wait(4.5), call([this] { stopAllEffect(); once(trainTimeline, "TrainCapRemove1"); }),
-      wait(1),   call([this] { loop(trainTimeline, "TrainAni"); endBurst->restart(); }),
-      wait(2),   call([this] { once(mainTimeline(), "RemoveButton"); }),
-      wait(1),   call([this] { runCompletion(); })));
-  // clang-format on
+  run(steps::timed({
+      {4.5, call([this] {
+         stopAllEffect();
+         once(trainTimeline, "TrainCapRemove1");
+       })},
+      {1, call([this] {
+         loop(trainTimeline, "TrainAni");
+         endBurst->restart();
+       })},
+      {2, call([this] { once(mainTimeline(), "RemoveButton"); })},
+      {1, call([this] { runCompletion(); })},
+  }));
 }

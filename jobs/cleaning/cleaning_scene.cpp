@@ -76,16 +76,15 @@ void GamePlaySceneCleaning::setUpJob() {
 
 void GamePlaySceneCleaning::opening() {
   using namespace eng::act;
-  // clang-format off
-  run(seq(
-      wait(1), call([this] { once(mainTimeline(), "ButtonCome"); }),
-      wait(2), call([this] {
-        for (int i = 0; i < 6; ++i) toolBar.itemHome[i] = toolBar.items[i]->position();
-        loop(mainTimeline(), "btnAni0");
-        toolBar.itemHome[2] = kDusterHome;
-        toolBar.itemAvailable[0] = true;
-      })));
-  // clang-format on
+  run(steps::timed({
+      {1, call([this] { once(mainTimeline(), "ButtonCome"); })},
+      {2, call([this] {
+         for (int i = 0; i < 6; ++i) toolBar.itemHome[i] = toolBar.items[i]->position();
+         loop(mainTimeline(), "btnAni0");
+         toolBar.itemHome[2] = kDusterHome;
+         toolBar.itemAvailable[0] = true;
+       })},
+  }));
 }
 
 void GamePlaySceneCleaning::offerTool(int i) {

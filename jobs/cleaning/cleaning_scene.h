@@ -60,7 +60,6 @@ class GamePlaySceneCleaning : public JobScene {
   void openLevelUp() override;
 
  private:
-  eng::Timeline* mainTimeline() const { return mainTimelines[0]; }
   void offerTool(int i);
   void letToolGo();
   void playPraise();

@@ -98,16 +98,15 @@ void GamePlaySceneRepairing::opening() {
     loop(rootTimeline(), "btnAni0");
     toolBar.itemAvailable[0] = true;
   };
-  // clang-format off
-  run(seq(
-      wait(2),   call(trainComes),
-      wait(2.5), call([this] {
-        loop(trainTimeline_, "TrainAni0");
-        loop(girlAction_, "TrainAni");
-        once(rootTimeline(), "ButtonCome");
-      }),
-      wait(2),   call(offerFirstTool)));
-  // clang-format on
+  run(steps::timed({
+      {2, call(trainComes)},
+      {2.5, call([this] {
+         loop(trainTimeline_, "TrainAni0");
+         loop(girlAction_, "TrainAni");
+         once(rootTimeline(), "ButtonCome");
+       })},
+      {2, call(offerFirstTool)},
+  }));
 }
 
 void GamePlaySceneRepairing::playDecoSound() {

@@ -98,7 +98,7 @@ class GamePlaySceneRepairing : public JobScene {
   void openLevelUp() override {}
 
  private:
-  eng::Timeline* rootTimeline() const { return mainTimelines[0]; }
+  eng::Timeline* rootTimeline() const { return mainTimeline(); }
   void playDecoSound();
 
   // The tools (repairing_tools.cpp).

@@ -69,17 +69,17 @@ void GamePlaySceneRepairing::dropBattery() {
   busy = true;
   once(rootTimeline(), "EngineShow");
   playEffect("sounds/battery-placing.mp3");
-  // clang-format off
-  run(seq(
-      wait(1.5),    call([this] { battery.node->set_visible(true); battery.node->run(fade_in(2)); }),
-      wait(2),      call([this] {
-        playEffect("sounds/when-magnifier-scene.mp3");
-        once(battery.timeline, "TrayCome");
-      }),
-      wait(1.3333), call([this] {
-        offerItem(battery, 0, battery.timeline, "itemAni0");
-      })));
-  // clang-format on
+  run(steps::timed({
+      {1.5, call([this] {
+         battery.node->set_visible(true);
+         battery.node->run(fade_in(2));
+       })},
+      {2, call([this] {
+         playEffect("sounds/when-magnifier-scene.mp3");
+         once(battery.timeline, "TrayCome");
+       })},
+      {1.3333, call([this] { offerItem(battery, 0, battery.timeline, "itemAni0"); })},
+  }));
 }
 
 void GamePlaySceneRepairing::rub() {
@@ -101,13 +101,13 @@ void GamePlaySceneRepairing::rub() {
   busy = true;
   playEffect("sounds/when-do-train-colour.mp3");
   toolBar.items[1]->run(move_to(0.5, toolBar.itemHome[1]));
-  // clang-format off
-  run(seq(
-      wait(0.5), call([this] { toolBar.items[1]->set_scale(0.33f); endBurst->restart(); }),
-      wait(2),   call([this] {
-        offerItem(toolBar, 2, rootTimeline(), "btnAni2");
-      })));
-  // clang-format on
+  run(steps::timed({
+      {0.5, call([this] {
+         toolBar.items[1]->set_scale(0.33f);
+         endBurst->restart();
+       })},
+      {2, call([this] { offerItem(toolBar, 2, rootTimeline(), "btnAni2"); })},
+  }));
 }
 
 void GamePlaySceneRepairing::dropLight() {
@@ -115,17 +115,17 @@ void GamePlaySceneRepairing::dropLight() {
   toolBar.itemAvailable[2] = toolBar.itemDragging[2] = false;
   busy = true;
   toolBar.items[2]->set_visible(false);
-  // clang-format off
-  run(seq(
-      wait(0),      call([this] { light.node->set_visible(true); light.node->run(fade_in(2)); }),
-      wait(2),      call([this] {
-        playEffect("sounds/when-bulb-added2.mp3");
-        once(light.timeline, "TrayCome");
-      }),
-      wait(1.3333), call([this] {
-        offerItem(light, 0, light.timeline, "itemAni0");
-      })));
-  // clang-format on
+  run(steps::timed({
+      {0, call([this] {
+         light.node->set_visible(true);
+         light.node->run(fade_in(2));
+       })},
+      {2, call([this] {
+         playEffect("sounds/when-bulb-added2.mp3");
+         once(light.timeline, "TrayCome");
+       })},
+      {1.3333, call([this] { offerItem(light, 0, light.timeline, "itemAni0"); })},
+  }));
 }
 
 void GamePlaySceneRepairing::dropFlag() {
@@ -141,11 +141,13 @@ void GamePlaySceneRepairing::dropFlag() {
     cameraButton->set_scale(1);
     busy = false;
   };
-  // clang-format off
-  run(seq(
-      wait(1), call([this] { endBurst->restart(); playDecoSound(); }),
-      wait(2), call([this] { once(rootTimeline(), "RemoveButton"); }),
-      wait(1), call([this] { once(dressUpTimeline_, "ButtonCome"); }),
-      wait(2), call(decorationOpens)));
-  // clang-format on
+  run(steps::timed({
+      {1, call([this] {
+         endBurst->restart();
+         playDecoSound();
+       })},
+      {2, call([this] { once(rootTimeline(), "RemoveButton"); })},
+      {1, call([this] { once(dressUpTimeline_, "ButtonCome"); })},
+      {2, call(decorationOpens)},
+  }));
 }

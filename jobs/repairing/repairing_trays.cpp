@@ -116,12 +116,11 @@ void GamePlaySceneRepairing::landBattery(int k) {
       for (int i = 3; i < kBatteryParts; ++i) battery.itemHome[i] = battery.items[i]->position();
       offer(3)();
     };
-    // clang-format off
-    run(seq(
-        wait(1), call(trayFull),
-        wait(2), call([this] { once(battery.timeline, "RemoveTray0"); }),
-        wait(3), call(secondTrayIn)));
-    // clang-format on
+    run(steps::timed({
+        {1, call(trayFull)},
+        {2, call([this] { once(battery.timeline, "RemoveTray0"); })},
+        {3, call(secondTrayIn)},
+    }));
     return;
   }
   auto panelGoes = [this] {
@@ -129,14 +128,13 @@ void GamePlaySceneRepairing::landBattery(int k) {
     playEffect("sounds/when-magnifier-done.mp3");
   };
   auto brushOffered = [this] { offerItem(toolBar, 1, rootTimeline(), "btnAni1"); };
-  // clang-format off
-  run(seq(
-      wait(1),   call(trayFull),
-      wait(2),   call([this] { once(battery.timeline, "RemoveTray1"); }),
-      wait(1),   call(panelGoes),
-      wait(1.5), call([this] { once(rootTimeline(), "RemoveEngine"); }),
-      wait(1.5), call(brushOffered)));
-  // clang-format on
+  run(steps::timed({
+      {1, call(trayFull)},
+      {2, call([this] { once(battery.timeline, "RemoveTray1"); })},
+      {1, call(panelGoes)},
+      {1.5, call([this] { once(rootTimeline(), "RemoveEngine"); })},
+      {1.5, call(brushOffered)},
+  }));
 }
 
 void GamePlaySceneRepairing::landLight(int k) {
@@ -153,20 +151,18 @@ void GamePlaySceneRepairing::landLight(int k) {
     return [this, next] { offerItem(light, next, light.timeline, numbered("itemAni", next)); };
   };
   if (k == 0) {
-    // clang-format off
-    run(seq(
-        wait(1),   std::move(done),
-        wait(2),   call([this] { once(light.timeline, "RemoveTray0"); }),
-        wait(2.5), call(offer(1))));
-    // clang-format on
+    run(steps::timed({
+        {1, std::move(done)},
+        {2, call([this] { once(light.timeline, "RemoveTray0"); })},
+        {2.5, call(offer(1))},
+    }));
     return;
   }
   if (k == 1) {
-    // clang-format off
-    run(seq(
-        wait(1), std::move(done),
-        wait(2), call(offer(2))));
-    // clang-format on
+    run(steps::timed({
+        {1, std::move(done)},
+        {2, call(offer(2))},
+    }));
     return;
   }
   auto lightsOn = [this] {
@@ -178,11 +174,10 @@ void GamePlaySceneRepairing::landLight(int k) {
     loop(trainTimeline_, "TrainAni1");
     offerItem(toolBar, 3, rootTimeline(), "btnAni3");
   };
-  // clang-format off
-  run(seq(
-      wait(1), std::move(done),
-      wait(2), call([this] { once(light.timeline, "RemoveTray1"); }),
-      wait(1), call(lightsOn),
-      wait(2), call(flagOffered)));
-  // clang-format on
+  run(steps::timed({
+      {1, std::move(done)},
+      {2, call([this] { once(light.timeline, "RemoveTray1"); })},
+      {1, call(lightsOn)},
+      {2, call(flagOffered)},
+  }));
 }

@@ -18,24 +18,26 @@ void GamePlaySceneShopping::land(Customer& c, int k) {
   c.goods->settle(k);  // into the trolley, under its front
   handPointer->set_visible(false);
   busy = true;
-  once(mainTimelines[0], numbered(c.dropAnimation, k));
+  once(mainTimeline(), numbered(c.dropAnimation, k));
   playEffect(random_sound("sounds/ShoppingDrag/", 2));
   bool last = k == kItems - 1;
   eng::Timeline* character = c.character;
-  // clang-format off
-  run(seq(
-      wait(1), call([=, this] {
-        playEffect(random_sound("sounds/ShoppingExp/", 5));
-        once(character, "exp");
-      }),
-      wait(2), call([=, this, &c] {
-        endBurst->restart();
-        if (last) return;
-        busy = false;
-        c.star->set_position(c.goods->itemHome[k + 1]);
-      }),
-      !last ? askFor(c, k + 1) : c.isGirl ? handOver() : ending()));
-  // clang-format on
+  run(steps::timed(
+      {
+          {1, call([=, this] {
+             playEffect(random_sound("sounds/ShoppingExp/", 5));
+             once(character, "exp");
+           })},
+          {2, call([=, this, &c] {
+             endBurst->restart();
+             if (last) return;
+             busy = false;
+             c.star->set_position(c.goods->itemHome[k + 1]);
+           })},
+      },
+      !last      ? askFor(c, k + 1)
+      : c.isGirl ? handOver()
+                 : ending()));
 }
 
 // Also the end of the hand-over, which keeps touches refused until the boy's first good is
@@ -46,13 +48,19 @@ eng::ActionPtr GamePlaySceneShopping::askFor(Customer& c, int item) {
   eng::Timeline* character = c.character;
   eng::Timeline* bubble = c.bubble;
   std::string come = numbered("PopCome", item), out = numbered("PopOut", item);
-  // clang-format off
-  return seq(
-      wait(1),   call([=] { once(bubble, come); once(character, "PopUp0"); }),
-      wait(0.5), call([=] { loop(character, "PopUp1"); }),
-      wait(2),   call([=] { character->stop(); once(character, "PopUp2"); once(bubble, out); }),
-      wait(1),   call([=, this, &c] { offer(c, item); }));
-  // clang-format on
+  return steps::timed({
+      {1, call([=] {
+         once(bubble, come);
+         once(character, "PopUp0");
+       })},
+      {0.5, call([=] { loop(character, "PopUp1"); })},
+      {2, call([=] {
+         character->stop();
+         once(character, "PopUp2");
+         once(bubble, out);
+       })},
+      {1, call([=, this, &c] { offer(c, item); })},
+  });
 }
 
 void GamePlaySceneShopping::offer(Customer& c, int item) {
@@ -64,27 +72,32 @@ void GamePlaySceneShopping::offer(Customer& c, int item) {
 eng::ActionPtr GamePlaySceneShopping::handOver() {
   using namespace eng::act;
   using namespace shopping;
-  eng::Timeline* mainA = mainTimelines[0];
+  eng::Timeline* mainA = mainTimeline();
   eng::Timeline* girlB = girlB_;
   eng::Timeline* boyB = boyB_;
-  // clang-format off
-  return seq(
-      wait(2),   call([=] { once(mainA, "RemoveGirl"); walk(girlB); }),
-      wait(2),   call([=] { once(mainA, "BoyCome"); }),
-      wait(0.5), call([=] { walk(boyB); }),
-      wait(1.5), call([=] { standStill(boyB); }),
+  return steps::timed(
+      {
+          {2, call([=] {
+             once(mainA, "RemoveGirl");
+             walk(girlB);
+           })},
+          {2, call([=] { once(mainA, "BoyCome"); })},
+          {0.5, call([=] { walk(boyB); })},
+          {1.5, call([=] { standStill(boyB); })},
+      },
       askFor(boy_, 0));
-  // clang-format on
 }
 
 eng::ActionPtr GamePlaySceneShopping::ending() {
   using namespace eng::act;
   using namespace shopping;
-  eng::Timeline* mainA = mainTimelines[0];
+  eng::Timeline* mainA = mainTimeline();
   eng::Timeline* boyB = boyB_;
-  // clang-format off
-  return seq(
-      wait(2), call([=] { once(mainA, "RemoveBoy"); walk(boyB); }),
-      wait(3), call([this] { runCompletion(); }));
-  // clang-format on
+  return steps::timed({
+      {2, call([=] {
+         once(mainA, "RemoveBoy");
+         walk(boyB);
+       })},
+      {3, call([this] { runCompletion(); })},
+  });
 }

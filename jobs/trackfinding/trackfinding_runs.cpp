@@ -25,16 +25,18 @@ eng::ActionPtr GamePlaySceneTrackFinding::nextTrainComes(int t, double waitFirst
   eng::Timeline* panel = panelTimeline;
   eng::Timeline* train = tracks[size_t(t)].train;
   std::string come = numbered("itemCome", t);
-  // clang-format off
-  return seq(
-      wait(waitFirst), call([=] { once(panel, come); once(train, "RemoveText"); }),
-      wait(2),         call([=, this] {
-                         playEffect("sounds/train-sound1.mp3");
-                         once(root, "TrainMove0");
-                         once(train, "TrainMove0");
-                       }),
-      wait(4),         call([=, this] { openPieces(t); }));
-  // clang-format on
+  return steps::timed({
+      {waitFirst, call([=] {
+         once(panel, come);
+         once(train, "RemoveText");
+       })},
+      {2, call([=, this] {
+         playEffect("sounds/train-sound1.mp3");
+         once(root, "TrainMove0");
+         once(train, "TrainMove0");
+       })},
+      {4, call([=, this] { openPieces(t); })},
+  });
 }
 
 void GamePlaySceneTrackFinding::runStretch(int t, int k) {
@@ -64,12 +66,11 @@ void GamePlaySceneTrackFinding::runStretch(int t, int k) {
     run(seq(wait(2), std::move(runOn), wait(4), std::move(offerNext)));
   } else {
     playTrackSound();
-    // clang-format off
-    run(seq(
-        wait(1), call([this] { endBurst->restart(); }),
-        wait(2), std::move(runOn),
-        wait(4), std::move(offerNext)));
-    // clang-format on
+    run(steps::timed({
+        {1, call([this] { endBurst->restart(); })},
+        {2, std::move(runOn)},
+        {4, std::move(offerNext)},
+    }));
   }
 }
 
@@ -80,12 +81,19 @@ void GamePlaySceneTrackFinding::finishFirstTrack() {
   eng::Node* second = tracks[1].node;
   once(panelTimeline, "itemOut0");
   once(tracks[0].train, "TrainOut");
-  // clang-format off
-  run(seq(
-      wait(2), call([this] { endBurst->restart(); playTrackSound(); }),
-      wait(2), call([=] { first->set_visible(false); second->set_visible(true); once(root, "Empty"); }),
+  run(steps::timed(
+      {
+          {2, call([this] {
+             endBurst->restart();
+             playTrackSound();
+           })},
+          {2, call([=] {
+             first->set_visible(false);
+             second->set_visible(true);
+             once(root, "Empty");
+           })},
+      },
       nextTrainComes(1, 1)));
-  // clang-format on
 }
 
 void GamePlaySceneTrackFinding::finishSecondTrack() {
@@ -97,22 +105,34 @@ void GamePlaySceneTrackFinding::finishSecondTrack() {
   eng::Node* third = tracks[2].node;
   once(root, "TrainMove3");
   once(train, "TrainMove3");
-  // clang-format off
-  run(seq(
-      wait(4), call([=] { once(panel, "itemOut0"); once(train, "TrainOut"); }),
-      wait(2), call([this] { endBurst->restart(); playTrackSound(); }),
-      wait(2), call([=] { second->set_visible(false); third->set_visible(true); once(root, "Empty"); }),
+  run(steps::timed(
+      {
+          {4, call([=] {
+             once(panel, "itemOut0");
+             once(train, "TrainOut");
+           })},
+          {2, call([this] {
+             endBurst->restart();
+             playTrackSound();
+           })},
+          {2, call([=] {
+             second->set_visible(false);
+             third->set_visible(true);
+             once(root, "Empty");
+           })},
+      },
       nextTrainComes(2, 2)));
-  // clang-format on
 }
 
 void GamePlaySceneTrackFinding::finishLastTrack() {
   using namespace eng::act;
   once(panelTimeline, "itemOut2");
   once(tracks[2].train, "TrainOut");
-  // clang-format off
-  run(seq(
-      wait(1.3333), call([this] { endBurst->restart(); playTrackSound(); }),
-      wait(2),      call([this] { runCompletion(); })));
-  // clang-format on
+  run(steps::timed({
+      {1.3333, call([this] {
+         endBurst->restart();
+         playTrackSound();
+       })},
+      {2, call([this] { runCompletion(); })},
+  }));
 }

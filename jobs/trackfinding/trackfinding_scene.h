@@ -55,7 +55,7 @@ class GamePlaySceneTrackFinding : public JobScene {
   void openLevelUp() override;
 
  private:
-  eng::Timeline* rootTimeline() const { return mainTimelines[0]; }
+  eng::Timeline* rootTimeline() const { return mainTimeline(); }
   void openGap(int t, int k);
   void openPieces(int t);
   void lay(int t, int i);

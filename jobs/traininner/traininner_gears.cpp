@@ -58,18 +58,19 @@ void GamePlaySceneTrainInner::landGear(int k) {
     once(gearPanel.timeline, "GearMove");
     run(closeGears());
   };
-  // clang-format off
-  run(seq(
-      wait(1), call([this] { endBurst->restart(); playPuttingSound(); }),
-      wait(2), call(check)));
-  // clang-format on
+  run(steps::timed({
+      {1, call([this] {
+         endBurst->restart();
+         playPuttingSound();
+       })},
+      {2, call(check)},
+  }));
 }
 
 eng::ActionPtr GamePlaySceneTrainInner::closeGears() {
   using namespace eng::act;
-  // clang-format off
-  return seq(
-      wait(3), call([this] { gearPanel.node->run(fade_out(2)); }),
-      wait(1), call([this] { offerButton(3); }));
-  // clang-format on
+  return steps::timed({
+      {3, call([this] { gearPanel.node->run(fade_out(2)); })},
+      {1, call([this] { offerButton(3); })},
+  });
 }

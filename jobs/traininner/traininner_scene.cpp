@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/action.h"
+#include "engine/assert.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "engine/timeline.h"
@@ -84,8 +85,9 @@ void GamePlaySceneTrainInner::setUpJob() {
   newWheel = steeringPanel.node->lookup<eng::Sprite>(numbered("stringitem", 1));
   for (int k = 0; k < 2; ++k) {
     eng::Node* item = k == 1 ? newWheel : steeringPanel.node->lookup(numbered("stringitem", k));
-    steeringPanel.add(item, steeringPanel.node->lookup(numbered("dummyitem", k)));
-    steeringPanel.itemHome[k] = kTrayItemHome[k];
+    int at = steeringPanel.add(item, steeringPanel.node->lookup(numbered("dummyitem", k)));
+    ENG_ASSERT(at == k);  // the panel holds the two wheels alone, in their order
+    steeringPanel.itemHome[size_t(at)] = kTrayItemHome[k];
   }
 
   setUpPanel(wirePanel, "wireBg", "TrainInnerWire.csb");
@@ -102,10 +104,12 @@ void GamePlaySceneTrainInner::setUpJob() {
 
 void GamePlaySceneTrainInner::opening() {
   using namespace eng::act;
-  // clang-format off
-  run(seq(
-      wait(1), call([this] { loop(rootTimeline(), "btnAni0"); buttonBar.itemAvailable[0] = true; })));
-  // clang-format on
+  run(steps::timed({
+      {1, call([this] {
+         loop(rootTimeline(), "btnAni0");
+         buttonBar.itemAvailable[0] = true;
+       })},
+  }));
 }
 
 void GamePlaySceneTrainInner::offerButton(int i) {

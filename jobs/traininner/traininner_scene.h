@@ -75,7 +75,7 @@ class GamePlaySceneTrainInner : public JobScene {
   void openLevelUp() override;
 
  private:
-  eng::Timeline* rootTimeline() const { return mainTimelines[0]; }
+  eng::Timeline* rootTimeline() const { return mainTimeline(); }
   void setUpPanel(Panel& panel, const char* node, const char* file);
   void offerButton(int i);
   void playPuttingSound();

@@ -71,13 +71,15 @@ void GamePlaySceneTrainInner::showerOnDirt() {
     for (int i = 1; i < kButtons; ++i) buttonBar.itemHome[i] = buttonBar.items[i]->position();
     offerButton(1);
   };
-  // clang-format off
-  run(seq(
-      wait(4), call([this] { stopAllEffect(); }),
-      wait(1), call([this] { endBurst->restart(); playPuttingSound(); }),
-      wait(2), call([this] { once(rootTimeline(), "ButtonCome"); }),
-      wait(2), call(buttonsCame)));
-  // clang-format on
+  run(steps::timed({
+      {4, call([this] { stopAllEffect(); })},
+      {1, call([this] {
+         endBurst->restart();
+         playPuttingSound();
+       })},
+      {2, call([this] { once(rootTimeline(), "ButtonCome"); })},
+      {2, call(buttonsCame)},
+  }));
 }
 
 void GamePlaySceneTrainInner::rubWithSponge() {
@@ -100,9 +102,11 @@ void GamePlaySceneTrainInner::rubWithSponge() {
   busy = true;
   playEffect("sounds/cleaning-with-sponge1.mp3");
   buttonBar.items[1]->run(move_to(0.3, buttonBar.itemHome[1]));
-  // clang-format off
-  run(seq(
-      wait(0.5), call([this] { endBurst->restart(); playPuttingSound(); }),
-      wait(2),   call([this] { offerButton(2); })));
-  // clang-format on
+  run(steps::timed({
+      {0.5, call([this] {
+         endBurst->restart();
+         playPuttingSound();
+       })},
+      {2, call([this] { offerButton(2); })},
+  }));
 }

@@ -27,11 +27,10 @@ void GamePlaySceneTrainInner::openSteering() {
     offerItem(steeringPanel, 0, steeringPanel.timeline, "stringitemAni0");
   };
   steeringPanel.node->run(fade_in(2));
-  // clang-format off
-  run(seq(
-      wait(2.5),    call([this] { once(steeringPanel.timeline, "TrayCome"); }),
-      wait(1.3333), call(offerFirst)));
-  // clang-format on
+  run(steps::timed({
+      {2.5, call([this] { once(steeringPanel.timeline, "TrayCome"); })},
+      {1.3333, call(offerFirst)},
+  }));
 }
 
 bool GamePlaySceneTrainInner::pickUpTrayItem(eng::Vec2 p) {
@@ -61,21 +60,19 @@ void GamePlaySceneTrainInner::landTrayItem(int k) {
     tickReady = true;
   };
   if (k == 0) {
-    // clang-format off
-    run(seq(
-        wait(1),   call(burst),
-        wait(2),   call([t] { once(t, "TrayOut0"); }),
-        wait(2.5), call(offerSecond)));
-    // clang-format on
+    run(steps::timed({
+        {1, call(burst)},
+        {2, call([t] { once(t, "TrayOut0"); })},
+        {2.5, call(offerSecond)},
+    }));
     return;
   }
-  // clang-format off
-  run(seq(
-      wait(1), call(burst),
-      wait(2), call([t] { once(t, "TrayOut1"); }),
-      wait(1), call([t] { once(t, "gridCome"); }),
-      wait(1), call(offerTick)));
-  // clang-format on
+  run(steps::timed({
+      {1, call(burst)},
+      {2, call([t] { once(t, "TrayOut1"); })},
+      {1, call([t] { once(t, "gridCome"); })},
+      {1, call(offerTick)},
+  }));
 }
 
 void GamePlaySceneTrainInner::tapTick(eng::Vec2 p) {
@@ -88,12 +85,11 @@ void GamePlaySceneTrainInner::tapTick(eng::Vec2 p) {
     endBurst->restart();
     playEffect(framework::random_sound("sounds/ShoppingExp/", 5));
   };
-  // clang-format off
-  run(seq(
-      wait(1), call(praise),
-      wait(2), call([this] { steeringPanel.node->run(fade_out(2)); }),
-      wait(2), call([this] { offerButton(4); })));
-  // clang-format on
+  run(steps::timed({
+      {1, call(praise)},
+      {2, call([this] { steeringPanel.node->run(fade_out(2)); })},
+      {2, call([this] { offerButton(4); })},
+  }));
   tickReady = false;
 }
 

@@ -67,12 +67,11 @@ void GamePlaySceneTrainInner::landWire(int k) {
     loop(firstBackTimeline, "MapAni");
     playPuttingSound();
   };
-  // clang-format off
-  run(seq(
-      wait(1), call(joined), call(mapLightsUp),
-      wait(2), call([this] { wirePanel.node->run(fade_out(2)); }),
-      wait(2), call([this] { offerButton(5); })));
-  // clang-format on
+  run(steps::timed({
+      {1, seq(call(joined), call(mapLightsUp))},
+      {2, call([this] { wirePanel.node->run(fade_out(2)); })},
+      {2, call([this] { offerButton(5); })},
+  }));
 }
 
 void GamePlaySceneTrainInner::insertKey() {
@@ -97,11 +96,10 @@ void GamePlaySceneTrainInner::insertKey() {
     loop(secondBackTimeline, "trainRun");
     loop(rootTimeline(), "StaringAni");
   };
-  // clang-format off
-  run(seq(
-      wait(3), call(keyTurns),
-      wait(2), call(panelGoes),
-      wait(1), call(trainRuns),
-      wait(1), call([this] { runCompletion(); })));
-  // clang-format on
+  run(steps::timed({
+      {3, call(keyTurns)},
+      {2, call(panelGoes)},
+      {1, call(trainRuns)},
+      {1, call([this] { runCompletion(); })},
+  }));
 }
