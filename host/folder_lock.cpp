@@ -1,10 +1,13 @@
 #include "host/folder_lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <system_error>
 
 #include "engine/files.h"
@@ -40,12 +43,24 @@ std::optional<fs::path> copy_of_data_folder(const fs::path& folder, std::string&
   return copy;
 }
 
+namespace {
+
+// Whether the process that names a temporary file (NAME.tmp-PID) is gone: a copy that found the
+// folder held may still be writing a screenshot under it.
+bool writer_gone(const std::string& name) {
+  long pid = std::strtol(name.c_str() + name.rfind(".tmp-") + 5, nullptr, 10);
+  return pid <= 0 || pid > INT_MAX || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+}
+
+}  // namespace
+
 void remove_stale_temporaries(const fs::path& folder) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
     std::error_code ignored;
-    if (it->is_regular_file(ignored) && eng::is_temporary_name(it->path().filename().string()))
+    std::string name = it->path().filename().string();
+    if (it->is_regular_file(ignored) && eng::is_temporary_name(name) && writer_gone(name))
       fs::remove(it->path(), ignored);
   }
 }

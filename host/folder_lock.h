@@ -30,7 +30,8 @@ std::optional<std::filesystem::path> copy_of_data_folder(const std::filesystem::
                                                          std::string& error);
 
 // Removes what writers killed in mid-write left in `folder` and the folders below it: files
-// under a whole-file temporary name. Only for the holder of the folder's lock.
+// under a whole-file temporary name whose process has gone. Only for the holder of the
+// folder's lock.
 void remove_stale_temporaries(const std::filesystem::path& folder);
 
 }  // namespace host

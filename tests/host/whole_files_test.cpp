@@ -444,8 +444,16 @@ TEST_F(WholeFiles, ASecondCopyOnTheSameDataFolderErasesNothingOfTheFirst) {
   auto alone = dir_ / "alone", data = dir_ / "data";
   ASSERT_EQ(station(dir_, "--autoplay --java-side auto --data " + alone.string()).status, 0);
   fs::create_directories(data / "gallery");
-  std::ofstream(data / "station-keys.json.tmp-99999") << "{";
-  std::ofstream(data / "gallery" / "photo-1.png.tmp-7") << "half";
+  // Left by a run that has gone, and by one still running (this test).
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(status_of(gone), 0);
+  const std::string killed = ".tmp-" + std::to_string(gone);
+  std::ofstream(data / ("station-keys.json" + killed)) << "{";
+  std::ofstream(data / "gallery" / ("photo-1.png" + killed)) << "half";
+  const fs::path live = eng::temporary_name(data / "shots" / "shot-9.png");
+  fs::create_directories(live.parent_path());
+  std::ofstream(live) << "being written";
   std::ofstream(data / "notes.tmp-x") << "not ours";
   // The first copy holds its folder once it traces (its trace a FIFO, to see its first line),
   // and stands still while the second runs.
@@ -475,7 +483,7 @@ TEST_F(WholeFiles, ASecondCopyOnTheSameDataFolderErasesNothingOfTheFirst) {
             " (another copy of the game holds the folder)"})
     EXPECT_NE(second.err.find(said), std::string::npos) << second.err;
   EXPECT_EQ(read_all(keys), read_all(alone / "station-keys.json"));
-  EXPECT_EQ(temporaries_in(data), std::vector<fs::path>{});
+  EXPECT_EQ(temporaries_in(data), std::vector<fs::path>{live});
   EXPECT_EQ(read_all(data / "notes.tmp-x"), "not ours");
   // Once the first has ended, the folder is free.
   auto after = station(dir_, "--seconds 1 --data " + data.string());
