@@ -122,6 +122,20 @@ bool open_audio(const host::Options& options, bool window, eng::Engine::Options&
   return true;
 }
 
+// The window, unless the run is headless or finds no display (then it runs headless).
+std::unique_ptr<host::Window> open_window(host::Options& options) {
+  if (options.headless) return nullptr;
+  std::string why;
+  auto window = host::Window::open(why);
+  if (!window) {
+    std::fprintf(stderr, "station: no display (%s); running headless\n", why.c_str());
+    options.headless = true;
+    return nullptr;
+  }
+  host::warm_heap(64 << 20);
+  return window;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,16 +148,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: no asset tree found (build it, or pass --assets DIR)\n");
     return 1;
   }
-  std::unique_ptr<host::Window> window;
-  if (!options.headless) {
-    std::string why;
-    window = host::Window::open(why);
-    if (!window) {
-      std::fprintf(stderr, "station: no display (%s); running headless\n", why.c_str());
-      options.headless = true;
-    }
-  }
-  if (window) host::warm_heap(64 << 20);
+  auto window = open_window(options);
   eng::Engine::Options eo;
   eo.assets = *assets;
   std::string error;
