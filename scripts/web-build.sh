@@ -7,8 +7,7 @@ set -euo pipefail
 export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 cd "$(dirname "$0")/.."
 scripts/setup.sh emscripten dpkg-dev
-BUILD_TARGET=station_assets scripts/build.sh
-cmake --build build --target station
+BUILD_TARGET="station_assets station" scripts/build.sh
 deps="$(scripts/web-deps.sh)"
 # emscripten's JavaScript tools need the node modules Debian installs with it, where a node
 # that is not Debian's does not look.
