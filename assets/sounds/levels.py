@@ -15,9 +15,9 @@ GATE_DB = -50.0
 
 
 def samples(path):
-    """The file decoded to 16-bit mono samples at 44.1 kHz."""
-    done = subprocess.run(["sox", str(path), "-t", "raw", "-e", "signed", "-b", "16", "-c", "1",
-                           "-r", str(RATE), "-"], capture_output=True)
+    """The file decoded to 16-bit mono samples at 44.1 kHz (its dither seeded alike each time)."""
+    done = subprocess.run(["sox", "-R", str(path), "-t", "raw", "-e", "signed", "-b", "16", "-c",
+                           "1", "-r", str(RATE), "-"], capture_output=True)
     if done.returncode != 0:
         raise OSError(f"sox cannot decode {path}: {done.stderr.decode().strip()}")
     data = array.array("h")

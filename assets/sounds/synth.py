@@ -32,6 +32,12 @@ EFFECT_KBPS, MUSIC_KBPS = 48, 64
 LONGEST_EFFECT_SECONDS = 10
 
 
+# sox in its repeatable mode: its noise and dither are seeded the same on every run, so a build
+# makes the same files (and a noisy sound does not pass the level checks on one run and fail on
+# the next).
+SOX = ["sox", "-R"]
+
+
 class RecipeError(Exception):
     pass
 
@@ -81,7 +87,7 @@ class Builder:
         out = self.new_file()
         mix = ["remix", "-"] if waves > 1 else []
         # One channel per waveform on the null input, mixed down into a mono piece.
-        run(["sox", "-r", RATE, "-c", str(waves), "-n", "-c", "1", out, "synth", duration, *tones,
+        run([*SOX, "-r", RATE, "-c", str(waves), "-n", "-c", "1", out, "synth", duration, *tones,
              *mix, *effects])
         self.add(out)
 
@@ -105,7 +111,7 @@ class Builder:
 
     def rest(self, duration):
         out = self.new_file()
-        run(["sox", "-n", "-r", RATE, "-c", "1", out, "trim", "0", duration])
+        run([*SOX, "-n", "-r", RATE, "-c", "1", out, "trim", "0", duration])
         self.add(out)
 
     def say(self, text, effects):
@@ -121,11 +127,11 @@ class Builder:
                 raise RecipeError(f"text2wave failed: {done.stderr.strip()}")
             tempo = f"{0.9 * float(speed) / 150:.3f}"
             cents = str(int((float(pitch) - 60) * 10))
-            run(["sox", raw, "-r", RATE, "-c", "1", out, "tempo", "-s", tempo, "pitch", cents,
+            run([*SOX, raw, "-r", RATE, "-c", "1", out, "tempo", "-s", tempo, "pitch", cents,
                  "bass", "+3", "treble", "-2", *effects])
         else:
             run(["espeak-ng", "-v", name, "-s", speed, "-p", pitch, "-w", raw, text])
-            run(["sox", raw, "-r", RATE, "-c", "1", out, *effects])
+            run([*SOX, raw, "-r", RATE, "-c", "1", out, *effects])
         self.spoken = True
         self.add(out)
 
@@ -157,13 +163,13 @@ class Builder:
         joined = []
         for parts in tracks:
             path = self.new_file()
-            run(["sox", *parts, path] if len(parts) > 1 else ["sox", parts[0], path])
+            run([*SOX, *parts, path] if len(parts) > 1 else [*SOX, parts[0], path])
             joined.append(path)
         mixed = self.new_file()
-        run(["sox", "-m", *joined, mixed] if len(joined) > 1 else ["sox", joined[0], mixed])
+        run([*SOX, "-m", *joined, mixed] if len(joined) > 1 else [*SOX, joined[0], mixed])
         # Headroom before the final effects, so that they cannot clip; the level is set below.
         shaped = self.new_file()
-        run(["sox", mixed, shaped, "gain", "-6", *self.final])
+        run([*SOX, mixed, shaped, "gain", "-6", *self.final])
         data = levels.samples(shaped)
         peak = levels.peak_db(data)
         gain = PEAK_DB - peak
@@ -183,7 +189,7 @@ class Builder:
         # MP3 overshoots the peak a little; lower the level until the decoded file keeps it.
         kbps = str(bit_rate(shaped))
         for _ in range(6):
-            run(["sox", shaped, "-C", kbps, partial, "gain", f"{gain:.2f}"])
+            run([*SOX, shaped, "-C", kbps, partial, "gain", f"{gain:.2f}"])
             over = levels.peak_db(levels.samples(partial)) - MOST_PEAK_DB
             if over <= 0:
                 break
