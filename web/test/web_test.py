@@ -1,7 +1,9 @@
-"""The web build in a real headless Chromium, against the desktop's headless host.
+"""The web build in a real browser, against the desktop's headless host: headless Chromium
+over DevTools, or (--engine) WebKitGTK or Firefox over WebDriver, where the cases marked for
+that engine run and the others, which need DevTools (or touch), are skipped.
 
     web_test.py --site build-web/site --station build/station --assets build/assets
-                [unittest arguments]
+                [--engine chromium|webkit|firefox] [unittest arguments]
 """
 import argparse
 import base64
@@ -22,10 +24,33 @@ sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import png  # noqa: E402
+import webdriver  # noqa: E402
 
 SITE = STATION = ASSETS = None
+ENGINE = "chromium"
 # Longest a whole run of the built-in player may take in the page (it takes seconds).
 AUTOPLAY_SECONDS = 300
+
+
+def engines(*names):
+    """Marks a case that needs nothing but the calls the pages of these engines offer (a case
+    without the mark needs DevTools, and runs in Chromium only)."""
+    def mark(test):
+        test.engines = names
+        return test
+    return mark
+
+
+every_engine = engines("chromium", *webdriver.ENGINES)
+# WebKitGTK takes no touch input through WebDriver: its touches arrive as the mouse.
+touch_engines = engines("chromium", "firefox")
+
+
+def new_page(width=960, height=640):
+    """A fresh browser of the engine under test, its page `width` x `height`."""
+    if ENGINE == "chromium":
+        return browser.Browser(width, height)
+    return webdriver.ENGINES[ENGINE](width, height)
 
 
 def page_url(server, **query):
@@ -186,6 +211,11 @@ if (navigator.storage && navigator.storage.persist) {
 
 
 class WebBuild(unittest.TestCase):
+    def setUp(self):
+        wanted = getattr(getattr(self, self._testMethodName), "engines", ("chromium",))
+        if ENGINE not in wanted:
+            self.skipTest(f"needs what {ENGINE} does not offer here (DevTools, or touch)")
+
     @classmethod
     def setUpClass(cls):
         cls.server = browser.Server(SITE)
@@ -194,9 +224,10 @@ class WebBuild(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.close()
 
+    @every_engine
     def test_the_player_plays_every_job_in_the_order_of_the_desktop(self):
         wanted, _ = desktop("--autoplay")
-        with browser.Browser() as page:
+        with new_page() as page:
             status, trace, errors = run_page(
                 page, page_url(self.server, headless=True, autoplay=True, trace="-"),
                 AUTOPLAY_SECONDS)
@@ -297,6 +328,7 @@ class WebBuild(unittest.TestCase):
                 # The game's keys work for the visit.
                 self.assertEqual([e["value"] for e in trace if e["ev"] == "value"], [False])
 
+    @every_engine
     def test_the_page_shows_the_frame_the_desktop_draws(self):
         with tempfile.TemporaryDirectory() as shots:
             script = os.path.join(shots, "script.txt")
@@ -305,7 +337,7 @@ class WebBuild(unittest.TestCase):
             desktop("--java-side", "none", "--script", script, "--shots", shots)
             with open(os.path.join(shots, "frame.png"), "rb") as f:
                 want = png.read(f.read())
-        with browser.Browser(960, 640) as page:
+        with new_page(960, 640) as page:
             status, _, errors = run_page(
                 page, page_url(self.server, headless=True, seconds=9, java_side="none"))
             self.assertEqual(status, 0, errors)
@@ -364,6 +396,7 @@ class WebBuild(unittest.TestCase):
         self.assertLessEqual(median[2, None], median[1, None] * 1.2, "as sharp at density 2")
         self.assertGreater(median[2, 1], median[2, None] * 1.4, "the 1x pictures would be soft")
 
+    @every_engine
     def test_a_reload_keeps_the_sound_setting_and_the_unlocked_boards(self):
         # Every launch writes the sound on again, but the first scene reads the stored
         # setting just before: the first music volume of a run is the setting of the last.
@@ -380,13 +413,14 @@ class WebBuild(unittest.TestCase):
             volumes = [e["music"] for e in trace if e["ev"] == "volume"]
             return volumes[0], [e["value"] for e in trace if e["ev"] == "value"]
 
-        with browser.Browser() as page:
+        with new_page() as page:
             # A new browser has nothing stored: the setting reads as off, no board is open.
             self.assertEqual(run(page, f"{probe}java {unlock}\nwait 0.2\n"), (0, [False]))
             self.assertEqual(run(page, f"{probe}until scene MainMenu\ntap {sound_button}\n"
                                        "wait 0.5\n"), (1, [True]))
             self.assertEqual(run(page, f"{probe}"), (0, [True]))
 
+    @every_engine
     def test_a_malformed_scene_file_gives_the_error_line_of_the_desktop(self):
         name = "scenes/MainMenuBack.csb"
         garbage = b"not a scene file "
@@ -415,7 +449,7 @@ class WebBuild(unittest.TestCase):
             relist(site)
             server = browser.Server(site)
             try:
-                with browser.Browser() as page:
+                with new_page() as page:
                     status, _, errors = run_page(page, page_url(server, headless=True, seconds=9))
             finally:
                 server.close()
@@ -427,7 +461,7 @@ class WebBuild(unittest.TestCase):
         self.assertEqual([line for line in errors if file in line], wanted)
 
     def test_sound_starts_on_the_first_touch(self):
-        with browser.Browser() as page:
+        with new_page() as page:
             page.open(page_url(self.server))
             self.assertTrue(page.wait_for("!!(Module.SDL2 && Module.SDL2.audioContext)", 30))
             self.assertEqual(page.evaluate("Module.SDL2.audioContext.state"), "suspended")
@@ -436,9 +470,10 @@ class WebBuild(unittest.TestCase):
             self.assertTrue(page.wait_for("Module.SDL2.audioContext.state === 'running'", 10))
             self.assertTrue(page.wait_for("Module.SDL2.audioContext.currentTime > 0.5", 10))
 
+    @touch_engines
     def test_a_finger_and_the_mouse_touch_the_design_point_under_them(self):
         # A page twice as wide as high: the design area is stretched across it.
-        with browser.Browser(1280, 640) as page:
+        with new_page(1280, 640) as page:
             page.open(page_url(self.server, trace="-"))
             self.assertTrue(page.wait_for("station.out.length > 0", 30))
             page.touch("touchStart", 640, 160)
@@ -557,6 +592,7 @@ class WebBuild(unittest.TestCase):
             server.close()
         self.assertEqual(status, 200, "the worker answers for the stopped server")
 
+    @every_engine
     def test_a_new_version_is_taken_once_whole_and_keeps_the_keys(self):
         unlock = json.dumps({"calling_method_name": "returnFromUnity",
                              "calling_method_params": {"bundleid": "21"}})
@@ -573,7 +609,7 @@ class WebBuild(unittest.TestCase):
                 new = json.load(f)["version"]
             server = browser.Server(site)
             try:
-                with browser.Browser() as page:
+                with new_page() as page:
                     status, _, errors = run_page(page, page_url(
                         server, headless=True, script=f"java {unlock}\nwait 0.2\n"))
                     self.assertEqual(status, 0, errors)
@@ -644,6 +680,7 @@ class WebBuild(unittest.TestCase):
         finally:
             server.close()
 
+    @every_engine
     def test_a_cut_answer_is_fetched_again_from_the_network(self):
         with tempfile.TemporaryDirectory() as work:
             site = os.path.join(work, "site")
@@ -660,7 +697,7 @@ class WebBuild(unittest.TestCase):
             try:
                 # Half a page tries again by itself until it gets the whole one.
                 mend = cut("index.html")
-                with browser.Browser() as page:
+                with new_page() as page:
                     page.open(page_url(server, headless=True, seconds=1))
                     mend()
                     self.assertTrue(page.wait_for("station.status !== null", 30))
@@ -668,7 +705,7 @@ class WebBuild(unittest.TestCase):
                 # Half a package is fetched once more, then the train stops at its signal; its
                 # retry fetches past the browser's cache, which holds the half one.
                 mend = cut("assets.data.gz")
-                with browser.Browser() as page:
+                with new_page() as page:
                     server.requests.clear()
                     page.open(page_url(server, headless=True, seconds=1))
                     self.assertTrue(page.wait_for(
@@ -753,8 +790,9 @@ class WebBuild(unittest.TestCase):
         stepped = [value_lines(lines[a:b]) for a, b, _ in calls if value_lines(lines[a:b])]
         self.assertEqual(stepped[0], 1, stepped[:10])
 
+    @every_engine
     def test_the_page_steps_on_the_displays_frames_and_draws_only_what_changed(self):
-        with browser.Browser() as page:
+        with new_page() as page:
             page.open(page_url(self.server, trace="-", script=PROBE_EVERY_STEP))
             self.assertTrue(page.wait_for("station.shownAt !== null", 30))
             page.evaluate(COUNTING)
@@ -769,10 +807,11 @@ class WebBuild(unittest.TestCase):
         self.assertGreater(steps, 20)
         self.assertLessEqual(draws, steps, f"{len(calls)} calls")
 
+    @every_engine
     def test_an_exception_in_the_main_loop_stops_the_train_and_a_retry_loads_the_game(self):
         failed = ("!document.getElementById('start').hidden &&"
                   " document.getElementById('start').classList.contains('failed')")
-        with browser.Browser() as page:
+        with new_page() as page:
             page.open(page_url(self.server, seconds=3))
             self.assertTrue(page.wait_for("station.shownAt !== null", 30))
             self.assertFalse(page.evaluate(failed))
@@ -810,11 +849,12 @@ class WebBuild(unittest.TestCase):
         self.assertEqual(touches, [("began", 240, 256), ("ended", 240, 256),
                                    ("began", 720, 480), ("ended", 720, 480)])
 
+    @every_engine
     def test_without_a_java_side_there_is_no_banner_and_a_locked_board_opens_at_once(self):
         script = ("until scene MainMenu 20\ntap @playBtn\nuntil scene GamePlaySceneSelection\n"
                   "wait 1\ntap @board6\nwait 0.5\ntap @board6\n"
                   "until scene GamePlaySceneTrackFinding 5\n")
-        with browser.Browser() as page:
+        with new_page() as page:
             status, trace, errors = run_page(
                 page, page_url(self.server, headless=True, trace="-", script=script))
         self.assertEqual(status, 0, errors)
@@ -829,13 +869,16 @@ class WebBuild(unittest.TestCase):
 
 
 def main():
-    global SITE, STATION, ASSETS
+    global SITE, STATION, ASSETS, ENGINE
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True, help="the web build's page and files")
     parser.add_argument("--station", required=True, help="the desktop build's station")
     parser.add_argument("--assets", required=True, help="the asset tree the site packaged")
+    parser.add_argument("--engine", default="chromium", choices=["chromium", *webdriver.ENGINES],
+                        help="the browser engine to play the page in")
     args, rest = parser.parse_known_args()
     SITE, STATION, ASSETS = (os.path.abspath(p) for p in (args.site, args.station, args.assets))
+    ENGINE = args.engine
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
