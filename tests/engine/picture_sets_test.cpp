@@ -1,10 +1,13 @@
 // Pictures at the screen's density: a picture of the set of twice the pixels (NAME@2x.png) is
 // drawn at its design size from its own pixels, so nothing moves whichever set a screen
 // draws; a capture is taken at the density drawn and shown at the design size again.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/offscreen_frame.h"
@@ -128,10 +131,18 @@ TEST(PictureDensity, TwiceThePixelsOnceTheDesignIsStretchedByMoreThanAQuarter) {
 }
 
 // The game's main menu drawn from the set of twice the pixels is the same picture as from the
-// set at one pixel a point, only sharper: halved, it is the 1x frame, and it has more detail
-// than the 1x pictures stretched onto the same pixels.
+// set at one pixel a point, only sharper: halved, it is the 1x frame, and its edges are as
+// narrow in its own pixels as the 1x frame's, where the 1x pictures stretched onto the same
+// pixels spread them. Pictures are stretched smoothly, as the window and the page draw them.
 class MainMenuAtTwiceThePixels : public testing_support::GameTest {
  protected:
+  MainMenuAtTwiceThePixels() {
+    if (const char* was = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY)) quality_ = was;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  }
+  ~MainMenuAtTwiceThePixels() override {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, quality_.empty() ? nullptr : quality_.c_str());
+  }
   // The menu after 2 s, made and drawn from the pictures of `density` onto `output`.
   Frame menu(int density, Size output) {
     engine().textures().set_density(density);
@@ -151,25 +162,41 @@ class MainMenuAtTwiceThePixels : public testing_support::GameTest {
             channel(f, 2 * x, 2 * y + 1, shift) + channel(f, 2 * x + 1, 2 * y + 1, shift)) /
            4.0;
   }
-  // How far pixels stray from the mean of their block of 2 x 2 (mean square): detail finer
-  // than a design point, none where one pixel was stretched over four.
-  static double fine_detail(const Frame& f) {
-    double sum = 0;
-    for (int y = 0; y < f.height / 2; ++y)
-      for (int x = 0; x < f.width / 2; ++x)
-        for (int shift : {0, 8, 16}) {
-          double mean = block(f, x, y, shift);
-          for (int dy : {0, 1})
-            for (int dx : {0, 1}) {
-              double d = channel(f, 2 * x + dx, 2 * y + dy, shift) - mean;
-              sum += d * d;
-            }
+  // The median 10-90 % width in pixels of the strong edges along the rows: each run of pixels
+  // whose brightness keeps rising, or falling, by at least 96 of 255 in all.
+  static double edge_width(const Frame& f) {
+    std::vector<double> widths;
+    std::vector<double> lum(size_t(f.width));
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x)
+        lum[size_t(x)] =
+            (2.0 * channel(f, x, y, 16) + 5.0 * channel(f, x, y, 8) + channel(f, x, y, 0)) / 8;
+      auto sign = [&](size_t x) { return (lum[x + 1] > lum[x]) - (lum[x + 1] < lum[x]); };
+      for (size_t x = 0; x + 1 < lum.size();) {
+        int s = sign(x);
+        size_t end = x + 1;
+        while (s != 0 && end + 1 < lum.size() && sign(end) == s) ++end;
+        double lo = lum[x], hi = lum[end];
+        if (std::fabs(hi - lo) >= 96) {
+          // Where the run crosses a level, between pixels.
+          auto at = [&](double level) {
+            for (size_t i = x; i < end; ++i)
+              if ((lum[i] - level) * (lum[i + 1] - level) <= 0)
+                return double(i) + (level - lum[i]) / (lum[i + 1] - lum[i]);
+            return double(x);
+          };
+          widths.push_back(std::fabs(at(lo + 0.9 * (hi - lo)) - at(lo + 0.1 * (hi - lo))));
         }
-    return sum / (double(f.width) * f.height);
+        x = end;
+      }
+    }
+    std::nth_element(widths.begin(), widths.begin() + long(widths.size() / 2), widths.end());
+    return widths.empty() ? 0 : widths[widths.size() / 2];
   }
+  std::string quality_;
 };
 
-TEST_F(MainMenuAtTwiceThePixels, IsTheSamePictureHalvedAndSharperThanStretched) {
+TEST_F(MainMenuAtTwiceThePixels, IsTheSamePictureHalvedAndAsSharpInItsPixels) {
   Frame one = menu(1, {960, 640});
   Frame stretched = menu(1, {1920, 1280});
   Frame two = menu(2, {1920, 1280});
@@ -180,8 +207,9 @@ TEST_F(MainMenuAtTwiceThePixels, IsTheSamePictureHalvedAndSharperThanStretched) 
       for (int shift : {0, 8, 16})
         diff += std::abs(block(two, x, y, shift) - channel(one, x, y, shift));
   EXPECT_LT(diff / (960 * 640 * 3), 1.5) << "halved, the frame is the one of the 1x pictures";
-  EXPECT_GT(fine_detail(two), 4 * fine_detail(stretched))
-      << "the 2x pictures show more than the 1x ones stretched";
+  double sharp = edge_width(one), wide = edge_width(stretched), dense = edge_width(two);
+  EXPECT_LE(dense, sharp * 1.2) << "edges of " << dense << " pixels against " << sharp;
+  EXPECT_GT(wide, dense * 1.4) << "stretched, the 1x pictures' edges: " << wide << " pixels";
 }
 
 }  // namespace
