@@ -229,8 +229,11 @@ std::unique_ptr<Window> Window::open(std::string& why) {
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Window* window = SDL_CreateWindow("Station Jobs", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, 960, 640, SDL_WINDOW_RESIZABLE);
+  // On a screen of more pixels than points (a high-density laptop's) the renderer draws at its
+  // pixels rather than being magnified, and so takes the pictures at twice them.
+  SDL_Window* window =
+      SDL_CreateWindow("Station Jobs", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 640,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = nullptr;
   if (window && invisible) {
     // Nothing to accelerate with: trying only loads a GL library that never frees its memory.
