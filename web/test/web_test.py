@@ -460,6 +460,7 @@ class WebBuild(unittest.TestCase):
                       wanted)
         self.assertEqual([line for line in errors if file in line], wanted)
 
+    @touch_engines
     def test_sound_starts_on_the_first_touch(self):
         with new_page() as page:
             page.open(page_url(self.server))

@@ -241,7 +241,7 @@ class _WebSocket:
 
 class Firefox(_Page):
     """One headless Firefox ESR with a fresh profile, its page `width` x `height`, its sound
-    on the null context (there is no sound device here)."""
+    played into its own stand-in for a device (there is none here)."""
 
     name = "firefox"
 
@@ -254,7 +254,7 @@ class Firefox(_Page):
                     "toolkit.telemetry.reportingpolicy.firstRun": False,
                     "app.update.disabledForTesting": True,
                     "browser.startup.homepage_override.mstone": "ignore",
-                    "media.cubeb.force_null_context": True,  # the null sound sink
+                    "media.cubeb.force_mock_context": True,  # a sound device that plays nowhere
                     "media.autoplay.default": 1,  # sound waits for a touch, as on a phone
                     "network.proxy.type": 0}.items():
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
