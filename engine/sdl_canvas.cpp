@@ -79,9 +79,12 @@ void SdlCanvas::prepare(const Image& image, bool drawn) {
     auto it = textures_.find(&image);
     int made = it != textures_.end() && !it->second.image.expired() ? it->second.rows : 0;
     int to_decode = image.rows_to_decode();
-    double left = (to_decode + std::max(0.0, double(image.pixel_size().h) - made)) * width;
+    double to_make = std::max(0.0, double(image.pixel_size().h) - made);
+    double left = (to_decode + to_make) * width;
     if (has_texture(image) || left <= 0) return;
-    double slice = std::min(left, rows * width);
+    // A slice is of one kind of work, counted as what it does: a decoding slice credited
+    // with the texture's rows too would let the owed work seem done a slice too early.
+    double slice = std::min(to_decode > 0 ? to_decode : to_make, double(rows)) * width;
     if (!budget_.fits(slice, drawn)) return budget_.waits(left - slice, drawn);
     auto start = std::chrono::steady_clock::now();
     if (to_decode > 0)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/frame_painter.h"
@@ -160,14 +161,17 @@ TEST_F(FadeTest, AFadeFrameRecordedAndReplayedGivesTheSameBytes) {
 }
 
 // Decoded ahead on the cache's thread, or by the canvas itself as it prepares (a page has
-// no second thread).
-class FadePrepareTest : public FadeTest, public ::testing::WithParamInterface<bool> {};
-INSTANTIATE_TEST_SUITE_P(DecodedAheadAndByTheCanvas, FadePrepareTest, ::testing::Bool());
+// no second thread); with the usual time to spare a frame, or none (a slow processor, where
+// only the owed work is made).
+class FadePrepareTest : public FadeTest,
+                        public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+INSTANTIATE_TEST_SUITE_P(DecodedAheadAndByTheCanvas, FadePrepareTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 // Two screenfuls and a dozen small images: by the last frame that shows the old scene each
 // has its texture, and once a pass has found nothing left to make, no frame looks again.
 TEST_P(FadePrepareTest, EveryImageOfTheNextSceneHasItsTextureBeforeItShows) {
-  const bool canvas_decodes = GetParam();
+  const auto [canvas_decodes, time_to_spare] = GetParam();
   director().run_first(std::make_unique<Scene>("Old"));
   auto next = std::make_unique<Scene>("New");
   add(next.get(), "screen.png", {0, 0});
@@ -188,6 +192,7 @@ TEST_P(FadePrepareTest, EveryImageOfTheNextSceneHasItsTextureBeforeItShows) {
 
   Software target(true);
   if (canvas_decodes) target.canvas.decode_while_preparing();
+  if (!time_to_spare) target.canvas.set_prepare_time({});
   CountingPrepares counting(target.canvas);
   int frames = 0;
   bool all_before = false;
