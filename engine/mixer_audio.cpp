@@ -34,20 +34,27 @@ std::unique_ptr<MixerAudio> MixerAudio::open_mixer(bool offline, std::string& wh
   int rate = 44100, channels = 2;
   Uint16 format = AUDIO_S16SYS;
   Mix_QuerySpec(&rate, &format, &channels);
-  std::unique_ptr<MixerAudio> audio(new MixerAudio(rate));
-  if (!offline) Mix_HookMusic(hook, audio.get());
+  std::unique_ptr<MixerAudio> audio(new MixerAudio(rate, offline));
+  if (!offline) Mix_SetPostMix(postmix, audio.get());
   return audio;
 }
 
 MixerAudio::~MixerAudio() {
-  Mix_HookMusic(nullptr, nullptr);
+  Mix_SetPostMix(nullptr, nullptr);
+  Mix_HaltMusic();
+  streamed_.reset();
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudio::hook(void* self, Uint8* stream, int bytes) {
-  static_cast<MixerAudio*>(self)->render(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 4);
+// SDL_mixer has filled the buffer with the streamed music alone (no channel of its own plays):
+// our mix takes it in the music's place and writes the sum over it.
+void MixerAudio::postmix(void* self, Uint8* stream, int bytes) {
+  auto* audio = static_cast<MixerAudio*>(self);
+  auto* frames = reinterpret_cast<int16_t*>(stream);
+  std::lock_guard lock(audio->mutex_);
+  audio->mix_.render(frames, size_t(bytes) / 4, frames);
 }
 
 void MixerAudio::render(int16_t* out, size_t frames) {
@@ -73,7 +80,23 @@ std::shared_ptr<const Pcm> MixerAudio::decoded(const std::filesystem::path& file
   return pcm;
 }
 
+// SDL_mixer's calls take the device's lock, which its callback holds while it takes ours:
+// none of them is made holding `mutex_`.
+void MixerAudio::stream_music(const std::filesystem::path& file, bool loop) {
+  std::unique_ptr<Mix_Music, FreeMusic> music;
+  if (!unplayable_.count(file)) music.reset(Mix_LoadMUS(file.c_str()));
+  if (music && Mix_PlayMusic(music.get(), loop ? -1 : 1) == 0) {
+    streamed_ = std::move(music);  // the one it replaced has stopped: freed here
+    return;
+  }
+  if (unplayable_.insert(file).second)
+    report_error("cannot decode music " + file.string() + ": " + Mix_GetError());
+  Mix_HaltMusic();
+  streamed_.reset();
+}
+
 void MixerAudio::play_music(const std::filesystem::path& file, bool loop) {
+  if (!offline_) return stream_music(file, loop);
   auto pcm = decoded(file, "music");
   std::lock_guard lock(mutex_);
   mix_.play_music(std::move(pcm), loop);
@@ -103,6 +126,7 @@ size_t MixerAudio::effects_playing() {
 }
 
 bool MixerAudio::music_playing() {
+  if (!offline_) return Mix_PlayingMusic() != 0;
   std::lock_guard lock(mutex_);
   return mix_.music_playing();
 }

@@ -64,7 +64,7 @@ float SoundMix::limit(float& l, float& r) {
   return float(recent_sum_ / double(recent_.size()));
 }
 
-void SoundMix::render(int16_t* out, size_t frames) {
+void SoundMix::render(int16_t* out, size_t frames, const int16_t* streamed_music) {
   auto to_sample = [](float v) {
     return int16_t(std::clamp(std::lround(v * 32767.0f), -32767L, 32767L));
   };
@@ -74,7 +74,12 @@ void SoundMix::render(int16_t* out, size_t frames) {
     duck_ = duck_ < duck_to ? std::min(duck_to, duck_ + duck_step_)
                             : std::max(duck_to, duck_ - duck_step_);
     float l = 0, r = 0;
-    if (music_.pcm && !add(music_, kMusicLevel * music_volume_ * duck_, l, r)) music_ = {};
+    float music_gain = kMusicLevel * music_volume_ * duck_;
+    if (music_.pcm && !add(music_, music_gain, l, r)) music_ = {};
+    if (streamed_music) {
+      l += float(streamed_music[2 * f]) / 32768 * music_gain;
+      r += float(streamed_music[2 * f + 1]) / 32768 * music_gain;
+    }
     std::erase_if(effects_, [&](Voice& v) { return !add(v, kEffectLevel, l, r); });
     float gain = limit(l, r);
     out[2 * f] = to_sample(l * gain);

@@ -41,8 +41,10 @@ class SoundMix {
   size_t effects_playing() const { return effects_.size(); }
   bool music_playing() const { return music_.pcm != nullptr; }
 
-  // The next `frames` frames of the mix into `out` (stereo, interleaved).
-  void render(int16_t* out, size_t frames);
+  // The next `frames` frames of the mix into `out` (stereo, interleaved). `streamed_music`,
+  // when the music is decoded as it plays rather than whole beforehand: its next `frames`
+  // frames, in the music's place (it may be `out` itself).
+  void render(int16_t* out, size_t frames, const int16_t* streamed_music = nullptr);
 
  private:
   struct Voice {

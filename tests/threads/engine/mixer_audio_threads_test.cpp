@@ -4,8 +4,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/mixer_audio.h"
 #include "tests/support/fixture.h"
@@ -48,6 +53,81 @@ TEST_F(EngineTest, TheGameChangesTheMixWhileTheDeviceRendersIt) {
   EXPECT_TRUE(raw->music_playing());
   audio.set_backend(std::make_unique<eng::SilentAudio>());  // closes the device
   unsetenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(events("error").empty());
+}
+
+// A 16-bit mono tone rising in pitch, so that every stretch of it differs from the others.
+void write_sweep(const std::filesystem::path& file, double seconds) {
+  const uint32_t rate = 22050, samples = uint32_t(seconds * rate);
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
+  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+  out.write("data", 4), u32(samples * 2);
+  for (uint32_t i = 0; i < samples; ++i) {
+    double t = double(i) / rate;
+    u16(uint16_t(int16_t(9000 * std::sin(2 * M_PI * (200 + 400 * t) * t))));
+  }
+}
+
+// The samples between the first and the last that are not silent.
+std::vector<int16_t> sounding(std::vector<int16_t> s) {
+  auto loud = [](int16_t v) { return v != 0; };
+  auto first = std::find_if(s.begin(), s.end(), loud);
+  auto last = std::find_if(s.rbegin(), s.rend(), loud).base();
+  return first < last ? std::vector<int16_t>(first, last) : std::vector<int16_t>{};
+}
+
+// On a device the music is decoded as it plays, a buffer at a time; offline it is decoded
+// whole. Both must be heard the same, sample for sample: SDL's disk driver writes what the
+// device is handed to a file.
+TEST_F(EngineTest, MusicDecodedAsItPlaysSoundsAsMusicDecodedWhole) {
+  write_sweep(assets_ / "sweep.wav", 1.5);
+  std::string cmd =
+      "lame --quiet " + (assets_ / "sweep.wav").string() + " " + (assets_ / "sweep.mp3").string();
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "lame makes the MP3 file";
+  auto& audio = engine().audio();
+  std::string why;
+
+  auto offline = eng::MixerAudio::open_offline(why);
+  ASSERT_TRUE(offline) << why;
+  std::vector<int16_t> whole(2 * size_t(2.5 * offline->rate()));
+  eng::MixerAudio* raw = offline.get();
+  const int rate = raw->rate();
+  audio.set_backend(std::move(offline));
+  audio.play_music("sweep.mp3", false);
+  raw->render(whole.data(), whole.size() / 2);
+  audio.set_backend(std::make_unique<eng::SilentAudio>());
+
+  auto played = std::filesystem::path(testing::TempDir()) / "station-device-out.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);  // ms a buffer: many times real time
+  auto device = eng::MixerAudio::open(why);
+  ASSERT_TRUE(device) << why;
+  raw = device.get();
+  audio.set_backend(std::move(device));
+  audio.play_music("sweep.mp3", false);
+  EXPECT_TRUE(raw->music_playing());
+  for (Uint64 until = SDL_GetTicks64() + 10000; raw->music_playing() && SDL_GetTicks64() < until;)
+    SDL_Delay(2);
+  EXPECT_FALSE(raw->music_playing()) << "the tune ends";
+  SDL_Delay(20);  // the limiter's look-ahead still holds the last few milliseconds
+  audio.set_backend(std::make_unique<eng::SilentAudio>());
+  for (auto* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"}) unsetenv(name);
+
+  std::ifstream in(played, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<int16_t> heard(bytes.size() / 2);
+  std::memcpy(heard.data(), bytes.data(), heard.size() * 2);
+  std::filesystem::remove(played);
+  auto expected = sounding(whole);
+  heard = sounding(heard);
+  ASSERT_GT(expected.size(), size_t(2 * rate)) << "a second of the tune at least";
+  ASSERT_GE(heard.size(), expected.size());
+  heard.resize(expected.size());
+  EXPECT_TRUE(heard == expected) << "the device plays the samples of the whole decode";
   EXPECT_TRUE(events("error").empty());
 }
 
