@@ -46,11 +46,12 @@ every_engine = engines("chromium", *webdriver.ENGINES)
 touch_engines = engines("chromium", "firefox")
 
 
-def new_page(width=960, height=640):
-    """A fresh browser of the engine under test, its page `width` x `height`."""
+def new_page(width=960, height=640, webgl=True):
+    """A fresh browser of the engine under test, its page `width` x `height`, without WebGL
+    unless `webgl`."""
     if ENGINE == "chromium":
-        return browser.Browser(width, height)
-    return webdriver.ENGINES[ENGINE](width, height)
+        return browser.Browser(width, height, flags=[] if webgl else ["--disable-webgl"])
+    return webdriver.ENGINES[ENGINE](width, height, webgl=webgl)
 
 
 def page_url(server, **query):
@@ -849,6 +850,30 @@ class WebBuild(unittest.TestCase):
                        if e["ev"] == "touch"]
         self.assertEqual(touches, [("began", 240, 256), ("ended", 240, 256),
                                    ("began", 720, 480), ("ended", 720, 480)])
+
+    @every_engine
+    def test_without_webgl_the_game_fills_the_page_and_the_mouse_lands_on_its_point(self):
+        with new_page(webgl=False) as page:
+            page.open(page_url(self.server, trace="-", java_side="none"))
+            self.assertTrue(page.wait_for("station.shownAt !== null", 30))
+            self.assertFalse(page.evaluate(
+                "!!document.createElement('canvas').getContext('webgl')"))
+            time.sleep(1)
+            width, height, rows = png.read(page.screenshot())
+            self.assertEqual((width, height), (960, 640))
+            for name, (x0, y0) in {"top left": (0, 0), "top right": (480, 0),
+                                   "bottom left": (0, 320), "bottom right": (480, 320)}.items():
+                colours = {rows[y][x] for y in range(y0, y0 + 320, 8)
+                           for x in range(x0, x0 + 480, 8)}
+                self.assertGreater(len(colours), 8, f"the picture in the {name} quarter")
+            page.mouse("mousePressed", 720, 160)
+            page.mouse("mouseReleased", 720, 160)
+            self.assertTrue(page.wait_for(
+                "station.out.filter(l => l.includes('\"ev\":\"touch\"')).length >= 2", 10))
+            touches = [(e["phase"], e["x"], e["y"]) for e in events(page.evaluate("station.out"))
+                       if e["ev"] == "touch"]
+            self.assertEqual(page.evaluate("station.errors"), [])
+        self.assertEqual(touches, [("began", 720, 480), ("ended", 720, 480)])
 
     @every_engine
     def test_without_a_java_side_there_is_no_banner_and_a_locked_board_opens_at_once(self):

@@ -90,11 +90,12 @@ class _Page:
 
 
 class WebKit(_Page):
-    """One WebKitGTK MiniBrowser with a fresh profile, its page `width` x `height`."""
+    """One WebKitGTK MiniBrowser with a fresh profile, its page `width` x `height` (without
+    WebGL unless `webgl`)."""
 
     name = "webkit"
 
-    def __init__(self, width=960, height=640):
+    def __init__(self, width=960, height=640, webgl=True):
         self.display = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
                                          "-nolisten", "tcp"], stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
@@ -113,7 +114,8 @@ class WebKit(_Page):
         try:
             _wait_for_port(port, 30, self.driver, "WebKitWebDriver")
             self.base = f"http://127.0.0.1:{port}/session"
-            options = {"binary": find_minibrowser(), "args": ["--automation"]}
+            args = ["--automation"] + ([] if webgl else ["--enable-webgl=false"])
+            options = {"binary": find_minibrowser(), "args": args}
             made = self._send("POST", "", {"capabilities": {"alwaysMatch": {
                 "webkitgtk:browserOptions": options}}})
             self.session = made["sessionId"]
@@ -240,12 +242,13 @@ class _WebSocket:
 
 
 class Firefox(_Page):
-    """One headless Firefox ESR with a fresh profile, its page `width` x `height`, its sound
-    played into its own stand-in for a device (there is none here)."""
+    """One headless Firefox ESR with a fresh profile, its page `width` x `height` (without
+    WebGL unless `webgl`), its sound played into its own stand-in for a device (there is none
+    here)."""
 
     name = "firefox"
 
-    def __init__(self, width=960, height=640):
+    def __init__(self, width=960, height=640, webgl=True):
         self.profile = tempfile.mkdtemp(prefix="station-firefox-")
         with open(os.path.join(self.profile, "user.js"), "w") as prefs:
             for name, value in {
@@ -256,7 +259,8 @@ class Firefox(_Page):
                     "browser.startup.homepage_override.mstone": "ignore",
                     "media.cubeb.force_mock_context": True,  # a sound device that plays nowhere
                     "media.autoplay.default": 1,  # sound waits for a touch, as on a phone
-                    "network.proxy.type": 0}.items():
+                    "network.proxy.type": 0,
+                    "webgl.disabled": not webgl}.items():
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         port = _free_port()
         env = {**os.environ, "MOZ_HEADLESS": "1"}
