@@ -19,6 +19,10 @@ class Node;
 
 namespace framework {
 
+// Moves of rubbing that clear any layer a player rubs away (a patch, mud, a crack painted
+// over), with a few to spare.
+constexpr int kRubs = 240;
+
 // A queue of touch events, one a frame, that a player fills and the autoplay plays out.
 class Gestures {
  public:

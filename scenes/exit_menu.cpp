@@ -1,17 +1,11 @@
 #include "scenes/exit_menu.h"
 
-#include "keys/keys.h"
 #include "bridge/ndk_helper.h"
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
 #include "framework/create.h"
-
-namespace {
-
-const char* const kSelectionSound = "sounds/selection.mp3";
-
-}  // namespace
+#include "keys/keys.h"
 
 std::unique_ptr<exitMenu> exitMenu::create() {
   return framework::create<exitMenu>();
@@ -63,10 +57,10 @@ void exitMenu::on_exit() {
 bool exitMenu::onTouchBegan(eng::Vec2 world) {
   eng::Vec2 p = to_local(world);
   if (quitButton->bounds().contains(p)) {
-    playEffect(kSelectionSound);
+    playEffect("sounds/selection.mp3");
     quit();
   } else if (stayButton->bounds().contains(p)) {
-    playEffect(kSelectionSound);
+    playEffect("sounds/selection.mp3");
     stay();
   }
   return true;

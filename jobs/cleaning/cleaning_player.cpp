@@ -10,14 +10,12 @@ using framework::centre;
 using framework::Gestures;
 using framework::Held;
 using framework::JobPlayer;
+using framework::kRubs;
 using framework::offer_items;
 using framework::offer_pictures;
 using framework::Offers;
 
 namespace {
-
-// Moves of rubbing that clean an opaque patch, with a few to spare.
-constexpr int kRubs = 240;
 
 const char* const kStages[6] = {"dustbin", "brush", "duster", "board", "track", "petrol"};
 

@@ -13,6 +13,7 @@ using framework::centre;
 using framework::Gestures;
 using framework::Held;
 using framework::JobPlayer;
+using framework::kRubs;
 using framework::Offer;
 using framework::offer_items;
 using framework::offer_pictures;
@@ -20,8 +21,6 @@ using framework::Offers;
 
 namespace {
 
-// Moves of rubbing that paint over the crack, with a few to spare.
-constexpr int kRubs = 240;
 // Frames a chosen picture needs to land, with a margin.
 constexpr int kFlight = 40;
 

@@ -15,6 +15,7 @@ using framework::centre;
 using framework::Gestures;
 using framework::Held;
 using framework::JobPlayer;
+using framework::kRubs;
 using framework::Offer;
 using framework::offer_items;
 using framework::offer_pictures;
@@ -23,8 +24,6 @@ using framework::seen;
 
 namespace {
 
-// Moves of rubbing that clean the opaque mud, with a few to spare.
-constexpr int kRubs = 240;
 // The colour the wheel is painted (green).
 constexpr int kColour = 3;
 
