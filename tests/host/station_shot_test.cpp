@@ -17,10 +17,11 @@ struct StationRun : ::testing::Test {
     std::ofstream(dir / "script.txt") << "wait 0.2\nshot first\nwait 0.1\nshot second\n";
   }
   ~StationRun() override { fs::remove_all(dir); }
-  // Runs station with no display; returns its exit status.
+  // Runs station with no display (nor a video driver another test of this process chose);
+  // returns its exit status.
   int run(const std::string& flags) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " STATION_BINARY " " + flags +
-                      " --script " + (dir / "script.txt").string() + " --assets " +
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " STATION_BINARY " " +
+                      flags + " --script " + (dir / "script.txt").string() + " --assets " +
                       (dir / "assets").string() + " --shots " + (dir / "shots").string() +
                       " --data " + (dir / "data").string() + " 2>" + (dir / "err.txt").string();
     int status = std::system(cmd.c_str());
