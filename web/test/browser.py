@@ -72,7 +72,11 @@ class Browser:
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", f"--user-data-dir={self.profile}",
                  "--remote-debugging-pipe", "--autoplay-policy=document-user-activation-required",
-                 f"--window-size={width},{height}", *flags]
+                 f"--window-size={width},{height}",
+                 # A screen that holds the page either way round, as a phone's or tablet's does:
+                 # headless Chromium's own is smaller, and a page that takes the whole screen
+                 # (as the page's first tap asks) larger than it loses its fingers' moves.
+                 f"--screen-info={{{max(width, height)}x{max(width, height)}}}", *flags]
         # Chromium refuses to start as root with its sandbox; other users keep it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")

@@ -527,6 +527,28 @@ class WebBuild(unittest.TestCase):
                 self.assertLess(len(moves), 60)
                 self.assertEqual((moves[-1]["x"], moves[-1]["y"]), (700, 320))
 
+    def test_a_tablets_finger_drags_once_its_first_tap_has_taken_the_whole_screen(self):
+        # A child's first tap asks for the whole screen; the drags after it must still move.
+        with browser.Browser(1024, 768, touch=True, density=2) as page:
+            page.open(page_url(self.server, trace="-"))
+            self.assertTrue(page.wait_for("station.out.some(l => l.includes('MainMenu'))", 30))
+            page.touch("touchStart", 100, 648)
+            time.sleep(0.1)
+            page.touch("touchEnd")
+            self.assertTrue(page.wait_for("!!document.fullscreenElement", 10))
+            time.sleep(1)  # as a child's next touch comes
+            page.touch("touchStart", 234.67, 552)
+            for n in range(1, 25):
+                time.sleep(0.03)
+                page.touch("touchMove", 234.67 + 533.33 * n / 24, 552 - 108 * n / 24)
+            page.touch("touchEnd")
+            self.assertTrue(page.wait_for(
+                "station.out.filter(l => l.includes('\"phase\":\"ended\"')).length >= 2", 10))
+            touches = [(e["phase"], round(e["x"]), round(e["y"]))
+                       for e in events(page.evaluate("station.out")) if e["ev"] == "touch"]
+        self.assertIn(("moved", 720, 270), touches)
+        self.assertEqual(touches[-1], ("ended", 720, 270))
+
     def test_a_resting_thumb_gives_way_to_a_new_finger_and_a_new_one_to_nobody(self):
         def fingers(kind, *points):
             page.call("Input.dispatchTouchEvent", type=kind,
