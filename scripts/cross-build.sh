@@ -31,8 +31,10 @@ BUILD_DIR="$native" BUILD_TARGET="station station_assets" scripts/build.sh
 # Optimised as a phone's build would be, without debug information (a fifth of the build's
 # time), and without the benchmarks: timings under an emulator say nothing of a phone. The tests
 # are listed under the emulator when they run, not after each link within a time limit: a build
-# beside others, at a low priority (CI's), may wait long for the processor.
+# beside others, at a low priority (CI's), may wait long for the processor. The game's files are
+# compiled in batches (a unity build, as the sanitizer builds are): armhf's station in 40 CPU-s
+# instead of 103 on two cores.
 BUILD_DIR="build-$arch" scripts/build.sh -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$triple.cmake" \
   -DSTATION_NATIVE_BUILD="$native" -DSTATION_BENCH=OFF -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DCMAKE_UNITY_BUILD=ON \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
