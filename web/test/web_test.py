@@ -745,6 +745,30 @@ class WebBuild(unittest.TestCase):
             finally:
                 server.close()
 
+    def test_leaving_through_the_exit_menu_offers_to_play_again(self):
+        # The page cannot close as the phone's app does; its last frame would answer no tap.
+        with browser.Browser() as page:
+            page.open(page_url(self.server, trace="-"))
+            self.assertTrue(page.wait_for("station.out.some(l => l.includes('MainMenu'))", 30))
+            for kind in ("keyDown", "keyUp"):
+                page.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape",
+                          windowsVirtualKeyCode=27)
+            time.sleep(1)
+            page.mouse("mousePressed", 390, 640 - 235)  # the exit menu's leave button
+            page.mouse("mouseReleased", 390, 640 - 235)
+            self.assertTrue(page.wait_for("station.status !== null", 10))
+            self.assertEqual(page.evaluate("station.status"), 0)
+            shown = "(e => getComputedStyle(e).display !== 'none')"
+            self.assertEqual(page.evaluate(
+                f"[start.hidden, {shown}(document.getElementById('retry')),"
+                f" {shown}(document.querySelector('#start .when-failed'))]"),
+                [False, True, False])  # the button, without the red signal
+            page.evaluate("document.getElementById('retry').click()")
+            time.sleep(1)
+            self.assertTrue(page.wait_for("station.shownAt !== null", 30))
+            self.assertEqual(page.evaluate("[station.status, start.hidden, location.hash]"),
+                             [None, True, ""])
+
     def test_a_file_that_cannot_be_fetched_stops_the_train_and_a_retry_loads_the_game(self):
         with browser.Browser() as page:
             page.call("Network.enable")
