@@ -100,7 +100,9 @@ TEST_F(EngineTest, MusicDecodedAsItPlaysSoundsAsMusicDecodedWhole) {
   raw->render(whole.data(), whole.size() / 2);
   audio.set_backend(std::make_unique<eng::SilentAudio>());
 
-  auto played = std::filesystem::path(testing::TempDir()) / "station-device-out.raw";
+  // A folder of its own: another build's run of this test may be playing at the same time.
+  const auto out_dir = testing_support::make_temp_dir();
+  const auto played = out_dir / "device-out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "1", 1);  // ms a buffer: many times real time
@@ -121,7 +123,7 @@ TEST_F(EngineTest, MusicDecodedAsItPlaysSoundsAsMusicDecodedWhole) {
   std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
   std::vector<int16_t> heard(bytes.size() / 2);
   std::memcpy(heard.data(), bytes.data(), heard.size() * 2);
-  std::filesystem::remove(played);
+  std::filesystem::remove_all(out_dir);
   auto expected = sounding(whole);
   heard = sounding(heard);
   ASSERT_GT(expected.size(), size_t(2 * rate)) << "a second of the tune at least";
