@@ -20,6 +20,8 @@ class AudioBackend {
   virtual void play_effect(const std::filesystem::path& file, bool loop, float pitch, float pan,
                            float gain, bool voice) = 0;
   virtual void stop_all_effects() = 0;
+  // Decodes an effect before it is played, where the backend decodes at all.
+  virtual void decode_ahead(const std::filesystem::path& /*file*/) {}
 };
 
 class SilentAudio final : public AudioBackend {

@@ -115,6 +115,10 @@ void MixerAudio::play_effect(const std::filesystem::path& file, bool loop, float
   mix_.play_effect(std::move(pcm), loop, pan, gain, voice);
 }
 
+void MixerAudio::decode_ahead(const std::filesystem::path& file) {
+  decoded(file, "sound");
+}
+
 void MixerAudio::stop_all_effects() {
   std::lock_guard lock(mutex_);
   mix_.stop_all_effects();

@@ -38,6 +38,7 @@ class MixerAudio final : public AudioBackend {
   void play_effect(const std::filesystem::path& file, bool loop, float pitch, float pan, float gain,
                    bool voice) override;
   void stop_all_effects() override;
+  void decode_ahead(const std::filesystem::path& file) override;
 
   int rate() const { return mix_.rate(); }
   // The next frames of the mix, 16-bit stereo interleaved (offline).

@@ -72,6 +72,7 @@ BrowserRun::BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session
       session_(session),
       canvas_(std::make_unique<eng::SdlCanvas>(renderer, session.engine.view().design)),
       fast_(fast),
+      sounds_ahead_(session.engine.files(), session.engine.audio()),
       input_([this](float x, float y) { return finger_point(x, y); }, false) {
   canvas_->decode_while_preparing();
   auto& director = session_.engine.director();
@@ -100,14 +101,14 @@ bool BrowserRun::frame(host::RunPlay& run) {
   // Input reaches the game only with a step, so a frame without one, or a resize, shows the
   // picture the page already has: it draws nothing (about every other frame on a 60 Hz
   // screen, the game stepping 30 times a second).
-  bool changed = !shown_;
+  bool changed = !shown_, stepped = false;
   if (fast_) {
-    changed = true;
+    changed = stepped = true;
     while (!over_ && emscripten_get_now() / 1000 - now < kFastStepsSeconds) advance(run);
   } else {
     for (int n = clock_.take(now); n > 0 && !over_; --n) {
       advance(run);
-      changed = true;
+      changed = stepped = true;
     }
   }
   int w = 0, h = 0;
@@ -118,6 +119,10 @@ bool BrowserRun::frame(host::RunPlay& run) {
     canvas_->set_prepare_time(std::chrono::microseconds(int((kMsWithPreparing - taken) * 1000)));
     eng::prepare_coming_scene(session_.engine, *canvas_);
   }
+  // A frame with no step and no scene to prepare decodes a sound before it is needed.
+  auto& director = session_.engine.director();
+  if (!stepped && taken < kMostMsBeforePreparing && director.scene() == director.shown_scene())
+    sounds_ahead_.decode_next();
   return !over_;
 }
 

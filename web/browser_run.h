@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/sounds_ahead.h"
 #include "host/run_play.h"
 #include "host/session.h"
 #include "host/step_clock.h"
@@ -53,6 +54,7 @@ class BrowserRun {
   std::unique_ptr<eng::SdlCanvas> canvas_;
   bool fast_;
   host::StepClock clock_;
+  eng::SoundsAhead sounds_ahead_;
   double frame_start_ = 0;  // ms
   bool over_ = false, in_background_ = false, shown_ = false;
   host::WindowInput input_;

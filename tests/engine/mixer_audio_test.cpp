@@ -10,23 +10,17 @@
 #include <vector>
 
 #include "tests/support/fixture.h"
+#include "tests/support/wav_file.h"
 
 using testing_support::EngineTest;
 
 namespace {
 
-// A 16-bit mono sine tone as a WAV file.
+// A sine tone as a WAV file.
 void write_tone(const std::filesystem::path& file, double seconds, double hz) {
-  const int rate = 22050;
-  const auto samples = static_cast<uint32_t>(seconds * rate);
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
-  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-  out.write("data", 4), u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i)
-    u16(static_cast<uint16_t>(int16_t(8000 * std::sin(2 * M_PI * hz * i / rate))));
+  testing_support::write_wav(file, seconds, [hz](uint32_t i) {
+    return int16_t(8000 * std::sin(2 * M_PI * hz * i / testing_support::kWavRate));
+  });
 }
 
 // Offline, so that what is heard can be measured: the mix rendered on the test's own clock.

@@ -14,21 +14,16 @@
 
 #include "engine/mixer_audio.h"
 #include "tests/support/fixture.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
 using testing_support::EngineTest;
 
-// A short 16-bit mono tone as a WAV file.
+// A short square tone as a WAV file.
 void write_beep(const std::filesystem::path& file) {
-  const uint32_t rate = 22050, samples = rate / 5;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
-  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-  out.write("data", 4), u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t(i % 50 < 25 ? 6000 : -6000)));
+  testing_support::write_wav(file, 0.2,
+                             [](uint32_t i) { return int16_t(i % 50 < 25 ? 6000 : -6000); });
 }
 
 TEST_F(EngineTest, TheGameChangesTheMixWhileTheDeviceRendersIt) {
@@ -56,19 +51,12 @@ TEST_F(EngineTest, TheGameChangesTheMixWhileTheDeviceRendersIt) {
   EXPECT_TRUE(events("error").empty());
 }
 
-// A 16-bit mono tone rising in pitch, so that every stretch of it differs from the others.
+// A tone rising in pitch, so that every stretch of it differs from the others.
 void write_sweep(const std::filesystem::path& file, double seconds) {
-  const uint32_t rate = 22050, samples = uint32_t(seconds * rate);
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4), u32(36 + samples * 2), out.write("WAVEfmt ", 8);
-  u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-  out.write("data", 4), u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) {
-    double t = double(i) / rate;
-    u16(uint16_t(int16_t(9000 * std::sin(2 * M_PI * (200 + 400 * t) * t))));
-  }
+  testing_support::write_wav(file, seconds, [](uint32_t i) {
+    double t = double(i) / testing_support::kWavRate;
+    return int16_t(9000 * std::sin(2 * M_PI * (200 + 400 * t) * t));
+  });
 }
 
 // The samples between the first and the last that are not silent.
