@@ -758,6 +758,8 @@ class WebBuild(unittest.TestCase):
             page.mouse("mouseReleased", 390, 640 - 235)
             self.assertTrue(page.wait_for("station.status !== null", 10))
             self.assertEqual(page.evaluate("station.status"), 0)
+            # Its sound, started by the key, stops with it.
+            self.assertTrue(page.wait_for("Module.SDL2.audioContext.state === 'suspended'", 5))
             shown = "(e => getComputedStyle(e).display !== 'none')"
             self.assertEqual(page.evaluate(
                 f"[start.hidden, {shown}(document.getElementById('retry')),"
