@@ -13,46 +13,11 @@ cache="${STATION_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/station-web-deps}"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 sources=(zlib libpng1.6 libsdl2 libsdl2-image libsdl2-mixer jansson libdeflate)
 
-# Our own apt state, so the machine's sources stay as they are: the deb-src twins of the
-# machine's Debian entries for the release's main suite (its security and update suites
-# do not always serve the sources of what they list).
-apt_dir="$cache/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
-python3 - "$apt_dir/parts/debian-src.sources" <<'EOF'
-import glob, re, sys
-codename = dict(l.strip().split("=", 1) for l in open("/etc/os-release") if "=" in l)["VERSION_CODENAME"]
-out = []
-for path in glob.glob("/etc/apt/sources.list.d/*.sources"):
-    for stanza in re.split(r"\n\s*\n", open(path).read()):
-        fields = dict(re.findall(r"^([\w-]+):\s*(.*)$", stanza, re.M))
-        if "deb" in fields.get("Types", "").split() and codename in fields.get("Suites", "").split():
-            out.append(f"Types: deb-src\nURIs: {fields['URIs']}\nSuites: {codename}\n"
-                       f"Components: {fields.get('Components', 'main')}\n"
-                       + (f"Signed-By: {fields['Signed-By']}\n" if "Signed-By" in fields else ""))
-for path in ["/etc/apt/sources.list"] + glob.glob("/etc/apt/sources.list.d/*.list"):
-    try:
-        lines = open(path).read().splitlines()
-    except OSError:
-        continue
-    for line in lines:
-        m = re.match(r"\s*deb\s+((?:\[[^\]]*\]\s+)?)(\S+)\s+(\S+)\s+(.*)", line)
-        if m and m.group(3) == codename:
-            out.append(f"Types: deb-src\nURIs: {m.group(2)}\nSuites: {codename}\nComponents: {m.group(4)}\n")
-if not out:
-    sys.exit(f"web-deps: no Debian {codename} entry in /etc/apt to take sources from")
-open(sys.argv[1], "w").write("\n".join(out))
-EOF
-apt_opts=(-o "APT::Sandbox::User=root" -o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
-apt-get -qq "${apt_opts[@]}" update
-
-versions=""
-for s in "${sources[@]}"; do
-  v="$(apt-cache "${apt_opts[@]}" showsrc "$s" | sed -n 's/^Version: //p' | sort -V | tail -1)"
-  [[ -n $v ]] || { echo "web-deps: no source package $s" >&2; exit 1; }
-  versions+="$s=$v "
-done
-key="$( (echo "$versions"; cat "$0") | sha256sum | cut -c1-16)"
+who=web-deps
+. "$(dirname "$0")/debian-sources.sh"
+debian_sources_open "$cache/apt"
+versions="$(debian_source_versions "${sources[@]}")"
+key="$( (echo "$versions"; cat "$0" "$(dirname "$0")/debian-sources.sh") | sha256sum | cut -c1-16)"
 prefix="$cache/$key"
 if [[ -f $prefix/done ]]; then
   echo "$prefix"
@@ -64,11 +29,7 @@ trap 'rm -rf "$work"' EXIT
 rm -rf "$prefix"
 mkdir -p "$prefix"
 cd "$work"
-for s in "${sources[@]}"; do
-  v="${versions#*"$s="}"
-  apt-get -qq "${apt_opts[@]}" source "$s=${v%% *}" >/dev/null 2>&1 ||
-    { echo "web-deps: cannot get the source of $s ${v%% *}" >&2; exit 1; }
-done
+debian_sources_fetch "$versions"
 
 # One CMake project: configured for emscripten into the prefix, static, without its extras.
 cmake_lib() {

@@ -61,7 +61,31 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class Browser:
+class PageCalls:
+    """What every engine's page offers on top of its own `evaluate`: waiting on an
+    expression, and fetching as the page does."""
+
+    def wait_for(self, expression, seconds):
+        """Polls `expression` in the page until it is true; its last value otherwise."""
+        end = time.monotonic() + seconds
+        while True:
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:
+                value = None  # the page is between documents
+            if value or time.monotonic() > end:
+                return value
+            time.sleep(0.2)
+
+    def fetch(self, path):
+        """The bytes the page gets for `path`."""
+        text = self.evaluate(f"fetch({json.dumps(path)}).then(r => r.arrayBuffer()).then(b => {{"
+                             "let s = ''; for (const c of new Uint8Array(b)) "
+                             "s += String.fromCharCode(c); return btoa(s); })")
+        return base64.b64decode(text)
+
+
+class Browser(PageCalls):
     """One headless Chromium with a fresh profile and one page of the given size (a phone's
     touch screen with `touch`), at `density` pixels a point, started with `flags` besides."""
 
@@ -195,24 +219,6 @@ class Browser:
             raise RuntimeError(f"{expression}: {result['exceptionDetails'].get('text')}")
         return result["result"].get("value")
 
-    def wait_for(self, expression, seconds):
-        """Polls `expression` in the page until it is true; its last value otherwise."""
-        end = time.monotonic() + seconds
-        while True:
-            try:
-                value = self.evaluate(expression)
-            except RuntimeError:
-                value = None  # the page is between documents
-            if value or time.monotonic() > end:
-                return value
-            time.sleep(0.2)
-
-    def fetch(self, path):
-        """The bytes the page gets for `path`."""
-        text = self.evaluate(f"fetch({json.dumps(path)}).then(r => r.arrayBuffer()).then(b => {{"
-                             "let s = ''; for (const c of new Uint8Array(b)) "
-                             "s += String.fromCharCode(c); return btoa(s); })")
-        return base64.b64decode(text)
 
     def hide(self):
         """Hides the page behind a new tab, as a phone's home button would; that tab's id."""

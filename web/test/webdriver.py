@@ -15,6 +15,8 @@ import tempfile
 import time
 import urllib.request
 
+import browser
+
 
 
 def find_minibrowser():
@@ -51,27 +53,8 @@ def _as_script(source):
     return f"(0, eval)({json.dumps(source)})"
 
 
-class _Page:
-    """What both engines share: waiting on an expression, and the mouse as W3C actions."""
-
-    def wait_for(self, expression, seconds):
-        """Polls `expression` in the page until it is true; its last value otherwise."""
-        end = time.monotonic() + seconds
-        while True:
-            try:
-                value = self.evaluate(expression)
-            except RuntimeError:
-                value = None  # the page is between documents
-            if value or time.monotonic() > end:
-                return value
-            time.sleep(0.2)
-
-    def fetch(self, path):
-        """The bytes the page gets for `path`."""
-        text = self.evaluate(f"fetch({json.dumps(path)}).then(r => r.arrayBuffer()).then(b => {{"
-                             "let s = ''; for (const c of new Uint8Array(b)) "
-                             "s += String.fromCharCode(c); return btoa(s); })")
-        return base64.b64decode(text)
+class _Page(browser.PageCalls):
+    """What both engines share: the mouse as W3C actions."""
 
     def mouse(self, kind, x, y):
         """A mouse press, move or release at the page's point (x, y), as DevTools names them."""
