@@ -29,11 +29,21 @@ Files::Files(fs::path asset_root, fs::path writable_dir)
     : root_(std::move(asset_root)), writable_(std::move(writable_dir)) {
   search_.push_back(root_);
   prefixes_.push_back(as_prefix(root_));
+  walk();
+}
+
+void Files::arrived() {
+  walk();
+  complete_ = true;
+}
+
+void Files::walk() {
+  tree_.clear();
   // A tree that cannot be walked (or only partly) leaves its files to the lookups on disk.
-  std::error_code walk, entry;
+  std::error_code failed, entry;
   for (auto it = fs::recursive_directory_iterator(
-           root_, fs::directory_options::skip_permission_denied, walk);
-       !walk && it != fs::end(it); it.increment(walk)) {
+           root_, fs::directory_options::skip_permission_denied, failed);
+       !failed && it != fs::end(it); it.increment(failed)) {
     if (it->is_directory(entry) && same_folder(it->path(), writable_))
       it.disable_recursion_pending();
     else if (it->is_regular_file(entry))

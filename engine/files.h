@@ -1,6 +1,7 @@
 #pragma once
 // Where the game finds its assets and where it may write.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -26,6 +27,15 @@ class Files {
   // Every regular file of the asset tree as it was walked, as find gives it.
   const std::unordered_set<std::string>& walked_files() const { return tree_; }
   const std::filesystem::path& asset_root() const { return root_; }
+
+  // A host whose asset tree arrives in two parts (the page fetches most of it while the
+  // splash and the menu play) says so before the first scene: complete() is false until it
+  // calls arrived(), which walks the tree again. What needs the second part waits for it
+  // (framework/assets_here.h); on_awaited tells the host that the game shows it waits.
+  void expect_more() { complete_ = false; }
+  void arrived();
+  bool complete() const { return complete_; }
+  std::function<void()> on_awaited;
   const std::filesystem::path& writable_dir() const { return writable_; }
 
  private:
@@ -34,6 +44,9 @@ class Files {
   std::vector<std::filesystem::path> search_;
   std::vector<std::string> prefixes_;     // search_ as text ending in a separator
   std::unordered_set<std::string> tree_;  // every regular file walked, as root / relative
+  bool complete_ = true;
+
+  void walk();
 };
 
 // A new, empty folder under the system's temporary folder, named prefix + a unique suffix;

@@ -7,6 +7,7 @@
 #include "engine/scene_loader.h"
 #include "engine/sprite.h"
 #include "engine/timeline.h"
+#include "framework/assets_here.h"
 #include "framework/create.h"
 #include "framework/timeline_steps.h"
 #include "keys/keys.h"
@@ -77,7 +78,8 @@ bool MainMenu::init() {
 }
 
 void MainMenu::on_enter() {
-  playbackGroundMusic("bg.mp3");
+  framework::once_assets_here(
+      *this, [this] { playbackGroundMusic("bg.mp3"); }, false);
   addSoundButton(60, 60, this);
 
   pendingClick_->set_position(480, 320);
@@ -187,6 +189,9 @@ void MainMenu::replayTitle() {
   titleNode->run(seq(wait(2.0), call([this] { titleArmed = true; })));
 }
 
+// The selection and the jobs may still be on their way (the page's second package): the
+// menu waits for them, and the page shows its loading train meanwhile.
 void MainMenu::toSelection() {
-  runScene(GamePlaySceneSelection::createScene());
+  framework::once_assets_here(
+      *this, [this] { runScene(GamePlaySceneSelection::createScene()); }, true);
 }
