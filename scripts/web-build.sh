@@ -6,7 +6,7 @@ set -euo pipefail
 # costs a tenth of a second on each of the thousand compiler calls of the configure checks.
 export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 cd "$(dirname "$0")/.."
-scripts/setup.sh emscripten dpkg-dev
+scripts/setup.sh emscripten dpkg-dev zopfli
 BUILD_TARGET="station_assets station" scripts/build.sh
 deps="$(scripts/web-deps.sh)"
 # emscripten's JavaScript tools need the node modules Debian installs with it, where a node

@@ -23,6 +23,13 @@
 
 namespace {
 
+// Whether the page is still fetching the second part of the asset tree, and the page told
+// that the game waits for it.
+EM_JS(int, station_assets_on_their_way, (), { return Module.stationAssetsOnTheirWay ? 1 : 0; });
+EM_JS(void, station_awaits_assets, (), {
+  if (Module.stationAwaitsAssets) Module.stationAwaitsAssets();
+});
+
 constexpr const char* kAssets = "/assets";
 constexpr const char* kData = "/data";
 
@@ -38,6 +45,12 @@ class WebGame {
     eo.audio = eng::MixerAudio::open(why);
     if (!eo.audio) std::fprintf(stderr, "station: no sound (%s); playing silently\n", why.c_str());
     engine_ = std::make_unique<eng::Engine>(std::move(eo));
+    // The page starts the game with the files of the splash and the menu and fetches the
+    // rest meanwhile: until it has arrived, what needs it waits, and the page shows so.
+    if (station_assets_on_their_way()) {
+      engine_->files().expect_more();
+      engine_->files().on_awaited = station_awaits_assets;
+    }
     // The page downloaded one set of pictures, the one its canvas draws best, and names it.
     if (o.density) engine_->textures().set_density(*o.density);
     eng::install_frame_writer(*engine_);
@@ -55,6 +68,9 @@ class WebGame {
     }
     play_ = std::make_unique<host::RunPlay>(o, *session_, script, false);
   }
+
+  // The rest of the asset tree is in /assets now.
+  void assets_arrived() { engine_->files().arrived(); }
 
   // The page is hidden or held in portrait: the game waits in the background; or it is back.
   void lifecycle(bool to_background) {
@@ -107,6 +123,11 @@ void browser_frame() {
 }
 
 }  // namespace
+
+// The page calls this once the second part of the asset tree is in /assets.
+extern "C" EMSCRIPTEN_KEEPALIVE void station_assets_arrived() {
+  if (game) game->assets_arrived();
+}
 
 // The page calls this when it is hidden or turned to portrait (1), and when it is back (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void station_page_waits(int waits) {

@@ -4,8 +4,9 @@ offline worker.
 
     site_files.py SITE WORKER_TEMPLATE PAYLOAD...
 
-Each PAYLOAD file goes into SITE as NAME.gz (gzip, with no time stamp, so that the same
-build gives the same bytes); the page inflates it. files.json gives the version (a hash of
+Each PAYLOAD file goes into SITE as NAME.gz (gzip with no time stamp, so that the same build
+gives the same bytes; the code as zopfli writes it, the wasm 3% smaller than with gzip -9,
+which the first picture waits for); the page inflates it. files.json gives the version (a hash of
 every file's name and contents) and each file's size (the loading bar counts bytes against
 them) and SHA-256 (the page and the worker check what they get against them); for a .gz file
 also the size and SHA-256 of what it holds ("inflated"), which is what a server that sends it
@@ -17,7 +18,9 @@ import gzip
 import hashlib
 import json
 import os
+import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 
 
 def write(path, data):
@@ -31,6 +34,15 @@ def write(path, data):
 
 def digest(data):
     return hashlib.sha256(data).hexdigest()
+
+
+def compressed(path):
+    # The packages' pictures and sounds are compressed already: zopfli would take seconds of
+    # the build for 0.4% of them. One iteration: more take seconds longer for a few hundred bytes.
+    if path.endswith(".data"):
+        with open(path, "rb") as f:
+            return gzip.compress(f.read(), compresslevel=9, mtime=0)
+    return subprocess.run(["zopfli", "--i1", "-c", path], check=True, stdout=subprocess.PIPE).stdout
 
 
 def densities(names):
@@ -47,10 +59,10 @@ def main():
     if len(sys.argv) < 3:
         sys.exit("usage: site_files.py SITE WORKER_TEMPLATE PAYLOAD...")
     site, template, payload = sys.argv[1], sys.argv[2], sys.argv[3:]
-    for path in payload:
-        with open(path, "rb") as f:
-            packed = gzip.compress(f.read(), compresslevel=9, mtime=0)
-        write(os.path.join(site, os.path.basename(path) + ".gz"), packed)
+    with ThreadPoolExecutor(2) as pool:
+        packed = list(pool.map(compressed, payload))
+    for path, data in zip(payload, packed):
+        write(os.path.join(site, os.path.basename(path) + ".gz"), data)
         # An uncompressed copy an earlier build left would be listed as part of the site.
         if os.path.exists(os.path.join(site, os.path.basename(path))):
             os.remove(os.path.join(site, os.path.basename(path)))

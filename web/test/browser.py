@@ -27,18 +27,25 @@ def find_chromium():
 class Server:
     """Serves `folder` on 127.0.0.1 at a free port until closed; `requests` lists the paths
     asked for, in order. With `max_age` the answers may be kept that many seconds by the
-    browser's cache, as many hosts allow."""
+    browser's cache, as many hosts allow. The paths in `held` are answered only once
+    release() is called, as a slow link would take long over them."""
 
-    def __init__(self, folder, max_age=None):
+    def __init__(self, folder, max_age=None, held=()):
         handler = functools.partial(_QuietHandler, directory=str(folder))
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.requests = self.httpd.requests = []
         self.httpd.max_age = max_age
+        self.httpd.held = set(held)
+        self.httpd.released = threading.Event()
         self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
+    def release(self):
+        self.httpd.released.set()
+
     def close(self):
+        self.release()
         self.httpd.shutdown()
         self.httpd.server_close()
 
@@ -50,6 +57,8 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         self.server.requests.append(self.path.split("?")[0])
+        if self.path.split("?")[0] in self.server.held:
+            self.server.released.wait(120)
         super().do_GET()
 
     def end_headers(self):

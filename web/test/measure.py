@@ -2,7 +2,8 @@
 density of the pictures downloads); at each CPU slow-down, the longest main-loop call from
 each scene change on through a play that visits every job; the browser's GPU and renderer
 processor time a second while the game idles in the main menu and in a job; and the times to
-the first frame and the main menu on a first and a later visit over a slow network.
+the first frame, the main menu and the rest of the files on a first and a later visit over a
+slow network.
 
     measure.py --site build-web/site [--rates 1,4,6]
 
@@ -166,8 +167,12 @@ def first_frames(server):
             shown = page.evaluate("station.shownAt")
             if shown is None or menu is None:
                 sys.exit(f"the {visit} visit did not reach the main menu")
+            if not page.wait_for("station.allAt !== null", 120):
+                sys.exit(f"the rest of the {visit} visit's files did not arrive")
+            rest = page.evaluate("station.allAt")
             print(f"  {visit} visit: the first frame at {shown / 1000:.1f} s, "
-                  f"the main menu at {menu / 1000:.1f} s")
+                  f"the main menu at {menu / 1000:.1f} s, the rest of the files at "
+                  f"{rest / 1000:.1f} s")
             page.wait_for("navigator.serviceWorker.controller &&"
                           " fetch('files.json').then(r => r.json()).then(f =>"
                           " caches.open('station-' + f.version)).then(c => c.keys())"

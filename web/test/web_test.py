@@ -385,17 +385,52 @@ class WebBuild(unittest.TestCase):
                     self.assertTrue(page.wait_for(
                         f"{keys}.then(k => k.length === {kept_files(files, 2)})", 30))
                     kept = set(page.evaluate(keys))
-                    self.assertIn("assets@2x.data.gz", kept)
-                    self.assertNotIn("assets.data.gz", kept)
+                    self.assertLessEqual({"assets@2x.data.gz", "assets-rest@2x.data.gz"}, kept)
+                    self.assertFalse({"assets.data.gz", "assets-rest.data.gz"} & kept)
             self.assertGreater(len(widths), 50)
             median[ratio, pictures] = statistics.median(widths)
             got = {p for p in self.server.requests if p.startswith("/assets")}
-            wanted = "assets@2x" if ratio == 2 and not pictures else "assets"
-            self.assertEqual(got, {f"/{wanted}.data.gz", f"/{wanted}.js.gz"})
+            wanted = "@2x" if ratio == 2 and not pictures else ""
+            self.assertEqual(got, {f"/assets{part}{wanted}.{ext}.gz" for part in ("", "-rest")
+                                   for ext in ("data", "js")})
         print(f"median edge widths: density 1 {median[1, None]:.2f} px, density 2 "
               f"{median[2, None]:.2f} px, density 2 with the 1x pictures {median[2, 1]:.2f} px")
         self.assertLessEqual(median[2, None], median[1, None] * 1.2, "as sharp at density 2")
         self.assertGreater(median[2, 1], median[2, None] * 1.4, "the 1x pictures would be soft")
+
+    @every_engine
+    def test_the_menu_plays_before_the_rest_has_arrived_and_play_waits_for_it(self):
+        # The rest of the pictures and sounds is held back by the server, as a slow link
+        # would: the game starts on the first package, and play waits, with the train shown.
+        rest = "/assets-rest.data.gz"
+        script = ("until scene MainMenu 20\ntap @playBtn\n"
+                  "until scene GamePlaySceneSelection 86400\nwait 1\n")
+        server = browser.Server(SITE, held=[rest])
+        start = "document.getElementById('start')"
+        try:
+            with new_page() as page:
+                page.open(page_url(server, headless=True, trace="-", script=script))
+                self.assertTrue(page.wait_for("station.awaited !== null", 60),
+                                page.evaluate("station.errors"))
+                self.assertFalse(page.evaluate(f"{start}.hidden"), "the train shows again")
+                travelled = float(page.evaluate(
+                    "document.getElementById('travelled').getAttribute('width')"))
+                self.assertTrue(0 < travelled < 600, "it counts both packages")
+                time.sleep(0.5)
+                scenes = [e["class"] for e in events(page.evaluate("station.out"), "scene")]
+                self.assertEqual(scenes, ["Policy", "Splash", "MainMenu"])
+                self.assertEqual(page.evaluate("station.errors"), [])
+                self.assertIsNone(page.evaluate("station.allAt"))
+                server.release()
+                self.assertTrue(page.wait_for("station.status !== null", 60))
+                status, trace = page.evaluate("station.status"), events(page.evaluate("station.out"))
+                self.assertTrue(page.evaluate(f"{start}.hidden"), "the train goes with it")
+                self.assertLess(page.evaluate("station.shownAt"), page.evaluate("station.allAt"))
+                self.assertEqual(page.evaluate("station.errors"), [])
+        finally:
+            server.close()
+        self.assertEqual(status, 0)
+        self.assertIn("GamePlaySceneSelection", [e["class"] for e in trace if e["ev"] == "scene"])
 
     @every_engine
     def test_a_reload_keeps_the_sound_setting_and_the_unlocked_boards(self):
@@ -607,10 +642,12 @@ class WebBuild(unittest.TestCase):
                 page.call("Network.setCacheDisabled", cacheDisabled=True)
                 status = page.evaluate("fetch('/files.json', {cache: 'no-store'})"
                                        ".then(r => r.status, () => 'offline')")
-                page.open(page_url(server, headless=True, trace="-"))
+                # Both packages are kept: the selection plays from the rest.
+                page.open(page_url(server, headless=True, trace="-", script=(
+                    "until scene MainMenu 20\ntap @playBtn\nuntil scene GamePlaySceneSelection\n")))
                 self.assertTrue(page.wait_for(
-                    "station.out.some(l => l.includes('\"class\":\"MainMenu\"'))", 60),
-                    page.evaluate("station.errors"))
+                    "station.out.some(l => l.includes('\"class\":\"GamePlaySceneSelection\"'))",
+                    60), page.evaluate("station.errors"))
                 self.assertEqual(page.evaluate("station.errors"), [])
         finally:
             server.close()
