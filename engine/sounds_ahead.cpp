@@ -10,6 +10,11 @@
 namespace eng {
 
 SoundsAhead::SoundsAhead(const Files& files, Audio& audio) : audio_(audio) {
+  list(files);
+}
+
+void SoundsAhead::list(const Files& files) {
+  left_.clear();
   const std::string folder = (files.asset_root() / "sounds").native() + "/";
   for (const std::string& name : files.walked_files()) {
     std::filesystem::path file = name;

@@ -19,6 +19,9 @@ class SoundsAhead {
 
   // The sounds under "sounds/" of the tree as `files` walked it.
   SoundsAhead(const Files& files, Audio& audio);
+  // Lists them anew once the tree was walked again (the rest of it arrived); those decoded
+  // already cost only a look-up.
+  void list(const Files& files);
   // Decodes the next file; false once none is left.
   bool decode_next();
 

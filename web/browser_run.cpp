@@ -156,6 +156,10 @@ eng::Vec2 BrowserRun::finger_point(float x, float y) const {
   return session_.engine.view().to_design({x * out.w, y * out.h});
 }
 
+void BrowserRun::assets_arrived() {
+  sounds_ahead_.list(session_.engine.files());
+}
+
 void BrowserRun::lifecycle(bool to_background) {
   if (to_background == in_background_) return;
   in_background_ = to_background;

@@ -40,6 +40,8 @@ class BrowserRun {
   bool frame(host::RunPlay& run);
   // Enters the background, or comes back from it.
   void lifecycle(bool to_background);
+  // The rest of the asset tree has arrived (and been walked): its sounds too are decoded ahead.
+  void assets_arrived();
 
  private:
   BrowserRun(SDL_Window* window, SDL_Renderer* renderer, host::Session& session, bool fast);

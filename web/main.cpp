@@ -70,7 +70,10 @@ class WebGame {
   }
 
   // The rest of the asset tree is in /assets now.
-  void assets_arrived() { engine_->files().arrived(); }
+  void assets_arrived() {
+    engine_->files().arrived();
+    if (run_) run_->assets_arrived();
+  }
 
   // The page is hidden or held in portrait: the game waits in the background; or it is back.
   void lifecycle(bool to_background) {

@@ -50,4 +50,31 @@ TEST_F(EngineTest, SoundsAreDecodedAheadButTheLongOnes) {
   EXPECT_EQ(raw->effects_playing(), 2u);
 }
 
+TEST_F(EngineTest, SoundsOfTheRestOfTheTreeAreDecodedAheadOnceItHasArrived) {
+  std::filesystem::create_directories(assets_ / "sounds");
+  auto quiet = [](uint32_t i) { return int16_t(i % 2 ? 500 : -500); };
+  testing_support::write_wav(assets_ / "sounds/first.wav", 0.5, quiet);
+  std::string why;
+  auto mixer = eng::MixerAudio::open_offline(why);
+  ASSERT_TRUE(mixer) << why;
+  eng::MixerAudio* raw = mixer.get();
+  engine().audio().set_backend(std::move(mixer));
+  eng::Files files(assets_, data_);
+  files.expect_more();
+  eng::SoundsAhead ahead(files, engine().audio());
+  EXPECT_TRUE(ahead.decode_next());
+  EXPECT_FALSE(ahead.decode_next());
+
+  testing_support::write_wav(assets_ / "sounds/rest.wav", 0.5, quiet);
+  files.arrived();
+  ahead.list(files);
+  int decoded = 0;
+  while (ahead.decode_next()) ++decoded;
+  EXPECT_EQ(decoded, 2) << "both, the first one a look-up";
+  std::ofstream(assets_ / "sounds/rest.wav") << "not a sound any more";
+  engine().audio().play_effect("sounds/rest.wav", true);
+  EXPECT_EQ(raw->effects_playing(), 1u);
+  EXPECT_TRUE(events("error").empty());
+}
+
 }  // namespace
