@@ -4,7 +4,8 @@
 // presented (the overlay is drawn last, just before). For every fade, the longest gap
 // between two presented frames while it darkens and while it lightens, and how many frames
 // of the lightening repeat the last one's darkness or skip a level (two steps in one frame):
-// an even fade shows one level a frame, 1/30 s apart.
+// an even fade shows one level a frame, 1/30 s apart. Over the whole run, the share of
+// intervals between presented frames longer than 34 ms (a frame shown late).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -30,11 +31,15 @@ struct Shown {
 struct Pacing {
   double worst_darkening_ms = 0, worst_lightening_ms = 0;
   int lightening_frames = 0, repeated = 0, skipped = 0;
+  double late_percent = 0;
 };
 
 Pacing pacing(const std::vector<Shown>& shown) {
   Pacing p;
   const double level = 1.0 / (eng::Director::kFade / 2 / eng::Director::kStep);
+  int late = 0;
+  for (size_t i = 1; i < shown.size(); ++i) late += shown[i].at - shown[i - 1].at > 0.034;
+  if (shown.size() > 1) p.late_percent = 100.0 * late / double(shown.size() - 1);
   for (size_t i = 2; i < shown.size(); ++i) {
     float was = shown[i - 1].dark, is = shown[i].dark;
     if (was == 0 && is == 0) continue;
@@ -86,6 +91,7 @@ void WindowFadePacing(benchmark::State& state) {
     state.counters["lightening_frames"] = p.lightening_frames;
     state.counters["repeated"] = p.repeated;
     state.counters["skipped"] = p.skipped;
+    state.counters["late_percent"] = p.late_percent;
     engine.director().shutdown();
   }
 }
